@@ -1,0 +1,72 @@
+// Files and streams: little-endian integers, 8-bit text, directories.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/runtime.h"
+
+namespace platform {
+
+// An open file. Reads past the end give zeros and set `failed`.
+class TStream {
+public:
+    virtual ~TStream() = default;
+    // Reads up to n bytes; returns the count read.
+    virtual long Read(void* buffer, long n) = 0;
+    virtual long Write(const void* buffer, long n) = 0;
+    // Absolute position; false when it cannot be reached.
+    virtual bool Seek(long position) = 0;
+    virtual long Pos() = 0;
+    virtual long Size() = 0;
+    virtual void Close() = 0;
+    bool Eof() { return Pos() >= Size(); }
+    bool failed = false;
+};
+using StreamRef = std::shared_ptr<TStream>;
+
+// Opens an existing file for reading. When the exact name does not exist it is
+// looked up again ignoring letter case, one path part at a time. Null when
+// nothing is found or it cannot be opened.
+StreamRef ReadFile(const String& path);
+// Creates or truncates a file for writing. Null when it cannot be.
+StreamRef WriteFile(const String& path);
+// Opens a file for reading and writing (not created).
+StreamRef OpenFile(const String& path);
+void CloseFile(const StreamRef& stream);
+void CloseStream(const StreamRef& stream);
+
+int ReadByte(const StreamRef& stream);           // 0..255
+std::int32_t ReadInt(const StreamRef& stream);   // 4 bytes little-endian, signed
+float ReadFloat(const StreamRef& stream);        // 4 bytes little-endian IEEE
+// Exactly n bytes, one character each (fewer at the end).
+String ReadString(const StreamRef& stream, int n);
+// Up to LF, a zero byte or the end; every CR is dropped.
+String ReadLine(const StreamRef& stream);
+void WriteByte(const StreamRef& stream, int value);
+void WriteInt(const StreamRef& stream, std::int32_t value);
+// Each character's low 8 bits, no terminator.
+void WriteString(const StreamRef& stream, const String& text);
+// The text, then CR LF.
+void WriteLine(const StreamRef& stream, const String& text);
+bool Eof(const StreamRef& stream);
+long StreamPos(const StreamRef& stream);
+long StreamSize(const StreamRef& stream);
+bool SeekStream(const StreamRef& stream, long position);
+
+// 0 nothing, 1 regular file, 2 directory (anything else counts as 0).
+int FileType(const String& path);
+// Size in bytes, -1 when missing.
+long FileSize(const String& path);
+bool DeleteFile(const String& path);
+// Names in the directory in the order the system lists them; without "." and
+// ".." when skipDots. Empty when the directory cannot be read.
+std::vector<String> LoadDir(const String& path, bool skipDots = true);
+// Makes the running program's own directory the working directory.
+bool ChangeToProgramDir();
+// File name in the system encoding (UTF-8) and back.
+std::string ToSystemPath(const String& path);
+String FromSystemPath(const std::string& path);
+
+}  // namespace platform

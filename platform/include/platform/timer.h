@@ -1,0 +1,27 @@
+// Frame timers, the millisecond clock and sleeping.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+// A timer ticking `hz` times a second on its own from the moment it is made.
+class TTimer;
+using TimerRef = std::shared_ptr<TTimer>;
+
+TimerRef CreateTimer(double hz);
+// Returns once the timer has ticked since the previous wait (the first wait
+// waits for the first tick); gives the ticks that passed. Missed ticks are
+// not made up. Pumps window events while it waits.
+int WaitTimer(const TimerRef& timer);
+// Ticks since the timer was made.
+int TimerTicks(const TimerRef& timer);
+void StopTimer(const TimerRef& timer);
+
+// Milliseconds since an arbitrary start, as a wrapping signed 32-bit count.
+std::int32_t MilliSecs();
+// Sleeps without processing window events.
+void Delay(int milliseconds);
+
+}  // namespace platform
