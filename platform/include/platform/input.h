@@ -26,10 +26,12 @@ int KeyHit(int key);
 int KeyDown(int key);
 // Next typed character (its code), 0 when none is pending.
 int GetChar();
-// Discards every pending key press and typed character (not the close request).
+// Discards every pending key press, held key and typed character (not the close
+// request).
 void FlushKeys();
 // Clears all key states, then waits until a key 1..255 is hit and returns the
-// lowest such code. The close request does not end the wait.
+// lowest such code; the presses that ended the wait are used up. The close
+// request does not end the wait and stays pending.
 int WaitKey();
 
 int MouseHit(int button);
@@ -40,7 +42,8 @@ int MouseY();
 int MouseZ();
 // Wheel notches since the previous call.
 int MouseZSpeed();
-// Discards every pending mouse click (and wheel motion).
+// Discards every pending mouse click, held button and wheel motion (MouseZSpeed);
+// the pointer position and MouseZ stay.
 void FlushMouse();
 
 // 1 when the window-close request is pending; reading clears it.

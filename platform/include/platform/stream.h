@@ -13,7 +13,8 @@ namespace platform {
 class TStream {
 public:
     virtual ~TStream() = default;
-    // Reads up to n bytes; returns the count read.
+    // Reads up to n bytes; returns the count read. Bytes it could not read are
+    // zeroed and set `failed`.
     virtual long Read(void* buffer, long n) = 0;
     virtual long Write(const void* buffer, long n) = 0;
     // Absolute position; false when it cannot be reached.
@@ -28,11 +29,11 @@ using StreamRef = std::shared_ptr<TStream>;
 
 // Opens an existing file for reading. When the exact name does not exist it is
 // looked up again ignoring letter case, one path part at a time. Null when
-// nothing is found or it cannot be opened.
+// nothing is found, it is no regular file, or it cannot be opened.
 StreamRef ReadFile(const String& path);
 // Creates or truncates a file for writing. Null when it cannot be.
 StreamRef WriteFile(const String& path);
-// Opens a file for reading and writing (not created).
+// Opens an existing file for reading and writing (not created); found like ReadFile.
 StreamRef OpenFile(const String& path);
 void CloseFile(const StreamRef& stream);
 void CloseStream(const StreamRef& stream);
@@ -57,7 +58,7 @@ bool SeekStream(const StreamRef& stream, long position);
 
 // 0 nothing, 1 regular file, 2 directory (anything else counts as 0).
 int FileType(const String& path);
-// Size in bytes, -1 when missing.
+// Size in bytes, -1 when missing, 0 for a directory.
 long FileSize(const String& path);
 bool DeleteFile(const String& path);
 // Names in the directory in the order the system lists them; without "." and
@@ -65,7 +66,9 @@ bool DeleteFile(const String& path);
 std::vector<String> LoadDir(const String& path, bool skipDots = true);
 // Makes the running program's own directory the working directory.
 bool ChangeToProgramDir();
-// File name in the system encoding (UTF-8) and back.
+// File name in the system encoding (UTF-8) and back. Bytes that are no valid
+// UTF-8 travel as U+DC80..U+DCFF, so listed names open again; other lone
+// surrogates become U+FFFD.
 std::string ToSystemPath(const String& path);
 String FromSystemPath(const std::string& path);
 

@@ -13,8 +13,10 @@ namespace platform::testing {
 
 // --- headless drawing ---------------------------------------------------------
 // After UseHeadless(true), Graphics() opens no window: every draw call, Cls and
-// Flip is recorded with the drawing state in force. GrabImage and
-// GrabBackBuffer give opaque black. UseHeadless(false) restores the real backend.
+// Flip is recorded with the drawing state in force (also before Graphics()).
+// GrabImage and GrabBackBuffer give opaque black. UseHeadless(false) restores
+// the real backend. Changing the mode closes an open window. Graphics() clears
+// the log and the flip count.
 void UseHeadless(bool headless);
 bool IsHeadless();
 
@@ -33,7 +35,8 @@ struct DrawCall {
     CallKind kind;
     DrawState state;
     // Arguments as passed: Rect/Oval/Image/Tile/Text x, y (and width, height);
-    // Line x1, y1, x2, y2; Poly every coordinate; Flip its sync argument.
+    // Line x1, y1, x2, y2; Poly every coordinate; Flip its sync argument;
+    // Cls the clear colour red, green, blue; Grab x, y.
     std::vector<float> args;
     const TImage* image = nullptr;  // Image, Tile, Grab
     int frame = 0;
@@ -62,9 +65,14 @@ void ResetInput();
 // --- manual clock ---------------------------------------------------------------
 // With the manual clock, time stands still until advanced; Delay and WaitTimer
 // advance it by exactly what they would sleep, so timed loops run instantly.
+// Switching it on (or off) sets the manual time back to 0.
 void UseManualClock(bool manual);
 void AdvanceClock(std::int64_t milliseconds);
 std::int64_t ClockNow();
+// Called after every sleep of the manual clock (Delay, and the waits of WaitTimer
+// and WaitKey) with the clock's new value, so a test can inject input while the
+// program blocks. An empty function removes the hook.
+void OnSleep(std::function<void(std::int64_t nowMs)> hook);
 
 // --- frame hook -----------------------------------------------------------------
 // Called at the end of every Flip with the number of flips so far (1 for the

@@ -15,8 +15,9 @@ TimerRef CreateTimer(double hz);
 // waits for the first tick); gives the ticks that passed. Missed ticks are
 // not made up. Pumps window events while it waits.
 int WaitTimer(const TimerRef& timer);
-// Ticks since the timer was made.
+// Ticks since the timer was made (up to its stop).
 int TimerTicks(const TimerRef& timer);
+// Later waits return at once with 0. A timer made with hz <= 0 is stopped from the start.
 void StopTimer(const TimerRef& timer);
 
 // Milliseconds since an arbitrary start, as a wrapping signed 32-bit count.

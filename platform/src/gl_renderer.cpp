@@ -1,0 +1,401 @@
+// The real backend: draw calls rendered with OpenGL (fixed function, premultiplied alpha) into the SDL window.
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "backend.h"
+#include "platform/graphics.h"
+#include "sdl_window.h"
+
+namespace platform {
+
+// One uploaded frame. The texture belongs to the context it was made in; after
+// that context is gone the name is stale and is neither used nor deleted.
+struct FrameTexture {
+    GLuint id = 0;
+    int generation = 0;
+    ~FrameTexture();
+};
+
+namespace detail {
+namespace {
+
+// Counts contexts opened; 0 while none is open.
+int gLiveGeneration = 0;
+int gGenerationCounter = 0;
+
+constexpr int kFontColumns = 16;
+constexpr int kFontRows = 6;
+
+struct Matrix {
+    // Column-major 4x4 for glLoadMatrixf: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    void Load() const {
+        const float m[16] = {a, b, 0, 0, c, d, 0, 0, 0, 0, 1, 0, tx, ty, 0, 1};
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(m);
+    }
+};
+
+// Cosine and sine of a rotation in degrees, exact for multiples of 90 so that
+// quarter turns land on whole pixels.
+void CosSin(float degrees, float& cosine, float& sine) {
+    const double quarter = degrees / 90.0;
+    if (quarter == std::floor(quarter)) {
+        const long long q = static_cast<long long>(std::fmod(std::floor(quarter), 4.0) + 4) % 4;
+        const float cs[4] = {1, 0, -1, 0};
+        const float sn[4] = {0, 1, 0, -1};
+        cosine = cs[q];
+        sine = sn[q];
+        return;
+    }
+    const double radians = degrees * 3.14159265358979323846 / 180.0;
+    cosine = static_cast<float>(std::cos(radians));
+    sine = static_cast<float>(std::sin(radians));
+}
+
+// Translate to (x, y), then turn (clockwise on the y-down screen) and scale.
+Matrix Transform(float x, float y, float degrees, float scaleX, float scaleY) {
+    float cosine = 1, sine = 0;
+    CosSin(degrees, cosine, sine);
+    Matrix m;
+    m.a = cosine * scaleX;
+    m.b = sine * scaleX;
+    m.c = -sine * scaleY;
+    m.d = cosine * scaleY;
+    m.tx = x;
+    m.ty = y;
+    return m;
+}
+
+float Clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+
+class OpenGlBackend final : public Backend {
+public:
+    ~OpenGlBackend() override { Close(); }
+
+    bool Open(int width, int height, const String& title) override {
+        if (!window_.Open(width, height, title)) return false;
+        width_ = width;
+        height_ = height;
+        gLiveGeneration = ++gGenerationCounter;
+        GLboolean doubleBuffered = GL_FALSE;
+        glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+        // The offscreen driver gives a single-buffered surface; read where we draw.
+        readBuffer_ = doubleBuffered ? GL_BACK : GL_FRONT;
+        glViewport(0, 0, width, height);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, width, height, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DITHER);
+        glDisable(GL_SCISSOR_TEST);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        CreateFontTexture();
+        Cls(DrawState{}, 0, 0, 0);
+        return true;
+    }
+
+    void Close() override {
+        if (!window_.IsOpen()) return;
+        if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+        fontTexture_ = 0;
+        gLiveGeneration = 0;
+        window_.Close();
+    }
+
+    void PumpEvents() override { window_.PumpEvents(); }
+
+    void Cls(const DrawState& state, int red, int green, int blue) override {
+        (void)state;
+        glClearColor(Channel(red), Channel(green), Channel(blue), 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    void Present(const DrawState& state, int sync) override {
+        (void)state;
+        (void)sync;
+        window_.Swap();
+    }
+
+    void Rect(const DrawState& s, float x, float y, float w, float h) override {
+        Prepare(s, 0, false);
+        Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY).Load();
+        glBegin(GL_QUADS);
+        glVertex2f(0, 0);
+        glVertex2f(w, 0);
+        glVertex2f(w, h);
+        glVertex2f(0, h);
+        glEnd();
+    }
+
+    void Oval(const DrawState& s, float x, float y, float w, float h) override {
+        Prepare(s, 0, false);
+        Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY).Load();
+        const float rx = w / 2, ry = h / 2;
+        const int segments = std::clamp(static_cast<int>((std::fabs(w) + std::fabs(h)) * 1.5f), 24, 512);
+        glBegin(GL_TRIANGLE_FAN);
+        glVertex2f(rx, ry);
+        for (int i = 0; i <= segments; ++i) {
+            const double t = 2 * 3.14159265358979323846 * i / segments;
+            glVertex2f(rx + rx * static_cast<float>(std::cos(t)), ry + ry * static_cast<float>(std::sin(t)));
+        }
+        glEnd();
+    }
+
+    void Line(const DrawState& s, float x1, float y1, float x2, float y2) override {
+        Prepare(s, 0, false);
+        // Pixel centres; a line's rasterisation leaves out its last pixel, which
+        // the point then plots.
+        Transform(x1 + s.originX + 0.5f, y1 + s.originY + 0.5f, s.rotation, s.scaleX, s.scaleY).Load();
+        glBegin(GL_LINES);
+        glVertex2f(0, 0);
+        glVertex2f(x2 - x1, y2 - y1);
+        glEnd();
+        glBegin(GL_POINTS);
+        glVertex2f(x2 - x1, y2 - y1);
+        glEnd();
+    }
+
+    void Poly(const DrawState& s, const std::vector<float>& xy) override {
+        Prepare(s, 0, false);
+        Transform(s.originX, s.originY, s.rotation, s.scaleX, s.scaleY).Load();
+        // A fan fills convex polygons, the only kind the games draw.
+        glBegin(GL_TRIANGLE_FAN);
+        for (size_t i = 0; i + 1 < xy.size(); i += 2) glVertex2f(xy[i], xy[i + 1]);
+        glEnd();
+    }
+
+    void Image(const DrawState& s, TImage& image, float x, float y, int frame) override {
+        const GLuint texture = FrameTextureOf(image, frame);
+        if (!texture) return;
+        Prepare(s, texture, true);
+        Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY).Load();
+        const float left = -image.handleX, top = -image.handleY;
+        const float right = left + image.width, bottom = top + image.height;
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2f(left, top);
+        glTexCoord2f(1, 0);
+        glVertex2f(right, top);
+        glTexCoord2f(1, 1);
+        glVertex2f(right, bottom);
+        glTexCoord2f(0, 1);
+        glVertex2f(left, bottom);
+        glEnd();
+    }
+
+    void Tile(const DrawState& s, TImage& image, float x, float y, int frame) override {
+        const GLuint texture = FrameTextureOf(image, frame);
+        if (!texture) return;
+        Prepare(s, texture, true);
+        Matrix().Load();
+        const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+        // The grid point at or left of / above the window's corner.
+        float startX = x + s.originX - image.handleX;
+        float startY = y + s.originY - image.handleY;
+        startX -= std::floor(startX / w) * w;
+        startY -= std::floor(startY / h) * h;
+        if (startX > 0) startX -= w;
+        if (startY > 0) startY -= h;
+        glBegin(GL_QUADS);
+        for (float ty = startY; ty < height_; ty += h) {
+            for (float tx = startX; tx < width_; tx += w) {
+                glTexCoord2f(0, 0);
+                glVertex2f(tx, ty);
+                glTexCoord2f(1, 0);
+                glVertex2f(tx + w, ty);
+                glTexCoord2f(1, 1);
+                glVertex2f(tx + w, ty + h);
+                glTexCoord2f(0, 1);
+                glVertex2f(tx, ty + h);
+            }
+        }
+        glEnd();
+    }
+
+    void Text(const DrawState& s, const String& text, float x, float y) override {
+        if (!fontTexture_) return;
+        Prepare(s, fontTexture_, true);
+        Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY).Load();
+        const float cellU = 1.0f / kFontColumns, cellV = 1.0f / kFontRows;
+        float penX = 0;
+        glBegin(GL_QUADS);
+        for (char16_t ch : text) {
+            if (!IsDrawableChar(ch)) continue;
+            const int index = ch - kFirstGlyph;
+            const float u = (index % kFontColumns) * cellU, v = (index / kFontColumns) * cellV;
+            glTexCoord2f(u, v);
+            glVertex2f(penX, 0);
+            glTexCoord2f(u + cellU, v);
+            glVertex2f(penX + kGlyphWidth, 0);
+            glTexCoord2f(u + cellU, v + cellV);
+            glVertex2f(penX + kGlyphWidth, kGlyphHeight);
+            glTexCoord2f(u, v + cellV);
+            glVertex2f(penX, kGlyphHeight);
+            penX += kGlyphWidth;
+        }
+        glEnd();
+    }
+
+    void Grab(const DrawState& s, TImage& image, int x, int y, int frame) override {
+        (void)s;
+        image.pixmaps[frame] = ReadRect(x, y, image.width, image.height);
+        image.Invalidate(frame);
+    }
+
+    PixmapRef ReadBackBuffer() override { return ReadRect(0, 0, width_, height_); }
+
+private:
+    static float Channel(int value) { return static_cast<float>(std::clamp(value, 0, 255)) / 255.0f; }
+
+    // Sets every piece of GL state a draw call depends on, from the drawing state.
+    void Prepare(const DrawState& s, GLuint texture, bool textured) {
+        const float alpha = Clamp01(s.alpha);
+        const float r = Channel(s.red), g = Channel(s.green), b = Channel(s.blue);
+        if (textured && texture) {
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, texture);
+        } else {
+            glDisable(GL_TEXTURE_2D);
+        }
+        // Textures hold premultiplied colour, so the blend functions take the
+        // source as already weighted by its alpha.
+        switch (s.blend) {
+            case kMaskBlend:
+                glDisable(GL_BLEND);
+                glEnable(GL_ALPHA_TEST);
+                glAlphaFunc(GL_GEQUAL, 0.5f);
+                glColor4f(r, g, b, alpha);
+                break;
+            case kAlphaBlend:
+                glEnable(GL_BLEND);
+                glDisable(GL_ALPHA_TEST);
+                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glColor4f(r * alpha, g * alpha, b * alpha, alpha);
+                break;
+            case kLightBlend:
+                glEnable(GL_BLEND);
+                glDisable(GL_ALPHA_TEST);
+                glBlendFunc(GL_ONE, GL_ONE);
+                glColor4f(r * alpha, g * alpha, b * alpha, alpha);
+                break;
+            case kShadeBlend:
+                // dst * (src * a + 1 - a): full shade at alpha 1, none at alpha 0.
+                glEnable(GL_BLEND);
+                glDisable(GL_ALPHA_TEST);
+                glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+                glColor4f(r * alpha, g * alpha, b * alpha, alpha);
+                break;
+            case kSolidBlend:
+            default:
+                glDisable(GL_BLEND);
+                glDisable(GL_ALPHA_TEST);
+                glColor4f(r, g, b, alpha);
+                break;
+        }
+    }
+
+    GLuint FrameTextureOf(TImage& image, int frame) {
+        if (image.textures.size() < image.pixmaps.size()) image.textures.resize(image.pixmaps.size());
+        auto& slot = image.textures[frame];
+        if (slot && slot->generation == gLiveGeneration) return slot->id;
+        const TPixmap& pixmap = *image.pixmaps[frame];
+        if (pixmap.width != image.width || pixmap.height != image.height ||
+            pixmap.pixels.size() != static_cast<size_t>(pixmap.width) * pixmap.height * 4) {
+            return 0;
+        }
+        std::vector<std::uint8_t> premultiplied(pixmap.pixels.size());
+        for (size_t i = 0; i < premultiplied.size(); i += 4) {
+            const unsigned a = pixmap.pixels[i + 3];
+            for (int c = 0; c < 3; ++c) premultiplied[i + c] = static_cast<std::uint8_t>((pixmap.pixels[i + c] * a + 127) / 255);
+            premultiplied[i + 3] = static_cast<std::uint8_t>(a);
+        }
+        auto texture = std::make_shared<FrameTexture>();
+        texture->generation = gLiveGeneration;
+        glGenTextures(1, &texture->id);
+        glBindTexture(GL_TEXTURE_2D, texture->id);
+        const GLint filter = (image.flags & kFilteredImage) ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixmap.width, pixmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     premultiplied.data());
+        slot = texture;
+        return texture->id;
+    }
+
+    void CreateFontTexture() {
+        const int texWidth = kFontColumns * kGlyphWidth, texHeight = kFontRows * kGlyphHeight;
+        std::vector<std::uint8_t> pixels(static_cast<size_t>(texWidth) * texHeight * 4, 0);
+        for (int code = kFirstGlyph; code <= kLastGlyph; ++code) {
+            const std::uint8_t* rows = GlyphRows(code);
+            const int index = code - kFirstGlyph;
+            const int cellX = (index % kFontColumns) * kGlyphWidth, cellY = (index / kFontColumns) * kGlyphHeight;
+            for (int row = 0; row < kGlyphHeight; ++row) {
+                for (int col = 0; col < kGlyphWidth; ++col) {
+                    if (!(rows[row] & (0x80 >> col))) continue;
+                    std::uint8_t* p = pixels.data() + ((static_cast<size_t>(cellY + row) * texWidth) + cellX + col) * 4;
+                    p[0] = p[1] = p[2] = p[3] = 255;
+                }
+            }
+        }
+        glGenTextures(1, &fontTexture_);
+        glBindTexture(GL_TEXTURE_2D, fontTexture_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+
+    // Window pixels at (x, y) of the given size, top row first, every pixel
+    // opaque; parts outside the window are black.
+    PixmapRef ReadRect(int x, int y, int w, int h) {
+        PixmapRef out = CreatePixmap(w, h, false);
+        for (size_t i = 3; i < out->pixels.size(); i += 4) out->pixels[i] = 255;
+        const int left = std::max(x, 0), top = std::max(y, 0);
+        const int right = std::min(x + w, width_), bottom = std::min(y + h, height_);
+        if (left >= right || top >= bottom) return out;
+        const int cw = right - left, ch = bottom - top;
+        std::vector<std::uint8_t> rows(static_cast<size_t>(cw) * ch * 4);
+        glReadBuffer(readBuffer_);
+        // GL counts rows from the bottom.
+        glReadPixels(left, height_ - bottom, cw, ch, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        for (int row = 0; row < ch; ++row) {
+            const std::uint8_t* src = rows.data() + static_cast<size_t>(ch - 1 - row) * cw * 4;
+            std::uint8_t* dst = out->At(left - x, top - y + row);
+            std::memcpy(dst, src, static_cast<size_t>(cw) * 4);
+            for (int col = 0; col < cw; ++col) dst[col * 4 + 3] = 255;
+        }
+        return out;
+    }
+
+    SdlWindow window_;
+    int width_ = 0;
+    int height_ = 0;
+    GLenum readBuffer_ = GL_BACK;
+    GLuint fontTexture_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateOpenGlBackend() { return std::make_unique<OpenGlBackend>(); }
+
+}  // namespace detail
+
+FrameTexture::~FrameTexture() {
+    if (id != 0 && generation != 0 && generation == detail::gLiveGeneration) glDeleteTextures(1, &id);
+}
+
+}  // namespace platform

@@ -1,0 +1,444 @@
+// Files and streams: buffered file streams, little-endian values, 8-bit text, directories and file names.
+#include "platform/stream.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+// A stream over a stdio file; it keeps its own position and size so that
+// Pos, Size and Eof cost no system call.
+class FileStream : public TStream {
+public:
+    FileStream(std::FILE* file, bool canRead, bool canWrite, long size)
+        : file_(file), canRead_(canRead), canWrite_(canWrite), size_(size) {}
+    ~FileStream() override { Close(); }
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+
+    long Read(void* buffer, long n) override {
+        if (n <= 0) return 0;
+        long got = 0;
+        if (file_ && canRead_) {
+            // stdio needs a seek between a write and a following read.
+            if (last_ == Op::Write) std::fseek(file_, pos_, SEEK_SET);
+            last_ = Op::Read;
+            got = static_cast<long>(std::fread(buffer, 1, static_cast<std::size_t>(n), file_));
+            pos_ += got;
+        }
+        if (got < n) {
+            std::memset(static_cast<unsigned char*>(buffer) + got, 0, static_cast<std::size_t>(n - got));
+            failed = true;
+            if (file_) std::clearerr(file_);
+        }
+        return got;
+    }
+
+    long Write(const void* buffer, long n) override {
+        if (n <= 0) return 0;
+        if (!file_ || !canWrite_) {
+            failed = true;
+            return 0;
+        }
+        if (last_ == Op::Read) std::fseek(file_, pos_, SEEK_SET);
+        last_ = Op::Write;
+        const long wrote = static_cast<long>(std::fwrite(buffer, 1, static_cast<std::size_t>(n), file_));
+        pos_ += wrote;
+        if (pos_ > size_) size_ = pos_;
+        if (wrote < n) {
+            failed = true;
+            std::clearerr(file_);
+        }
+        return wrote;
+    }
+
+    bool Seek(long position) override {
+        if (!file_ || position < 0 || position > size_) return false;
+        if (std::fseek(file_, position, SEEK_SET) != 0) return false;
+        pos_ = position;
+        last_ = Op::None;
+        return true;
+    }
+
+    long Pos() override { return pos_; }
+    long Size() override { return size_; }
+
+    void Close() override {
+        if (!file_) return;
+        if (std::fclose(file_) != 0) failed = true;
+        file_ = nullptr;
+        pos_ = 0;
+        size_ = 0;
+    }
+
+private:
+    enum class Op { None, Read, Write };
+    std::FILE* file_;
+    bool canRead_;
+    bool canWrite_;
+    long pos_ = 0;
+    long size_;
+    Op last_ = Op::None;
+};
+
+// The system form of a path; nothing when it holds a zero character, which no system path can.
+std::optional<std::string> SystemPath(const String& path) {
+    if (path.empty() || path.find(u'\0') != String::npos) return std::nullopt;
+    return ToSystemPath(path);
+}
+
+bool StatPath(const std::string& path, struct stat& info) { return ::stat(path.c_str(), &info) == 0; }
+
+bool IsDirectory(const std::string& path) {
+    struct stat info {};
+    return StatPath(path, info) && S_ISDIR(info.st_mode);
+}
+
+char16_t FoldCase(char16_t c) {
+    // ASCII and Latin-1 letters; U+00D7 (multiplication sign) is no letter.
+    if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 32);
+    return c;
+}
+
+bool EqualIgnoringCase(const String& a, const String& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    }
+    return true;
+}
+
+std::string JoinPath(const std::string& directory, const std::string& name) {
+    if (directory.empty()) return name;
+    if (directory.back() == '/') return directory + name;
+    return directory + "/" + name;
+}
+
+// The existing path that `path` names when letter case is ignored, found one
+// part at a time: an exact part wins, otherwise the first part in listing
+// order that matches ignoring case. Every part but the last must be a directory.
+std::optional<std::string> FindIgnoringCase(const std::string& path) {
+    struct stat info {};
+    if (StatPath(path, info)) return path;
+
+    std::string resolved = path.front() == '/' ? "/" : "";
+    std::size_t start = path.front() == '/' ? 1 : 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(start, end - start);
+        const bool last = end == path.size();
+        start = end + 1;
+        if (part.empty()) continue;
+        if (part == "." || part == "..") {
+            resolved = JoinPath(resolved, part);
+            continue;
+        }
+        auto fits = [last](const std::string& candidate) {
+            struct stat found {};
+            return StatPath(candidate, found) && (last || S_ISDIR(found.st_mode));
+        };
+        std::string exact = JoinPath(resolved, part);
+        if (fits(exact)) {
+            resolved = std::move(exact);
+            continue;
+        }
+        const String wanted = FromSystemPath(part);
+        std::optional<std::string> match;
+        for (const String& name : LoadDir(FromSystemPath(resolved.empty() ? "." : resolved), true)) {
+            if (!EqualIgnoringCase(name, wanted)) continue;
+            std::string candidate = JoinPath(resolved, ToSystemPath(name));
+            if (fits(candidate)) {
+                match = std::move(candidate);
+                break;
+            }
+        }
+        if (!match) return std::nullopt;
+        resolved = std::move(*match);
+    }
+    if (resolved.empty()) return std::nullopt;
+    return resolved;
+}
+
+// Opens a regular file; anything else (directory, fifo, device) gives null.
+// O_NONBLOCK keeps the open itself from waiting on a fifo.
+StreamRef OpenRegular(const std::string& path, int flags, bool canRead, bool canWrite) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status != -1) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    const char* mode = canRead && canWrite ? "r+b" : (canWrite ? "wb" : "rb");
+    std::FILE* file = ::fdopen(fd, mode);
+    if (!file) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_shared<FileStream>(file, canRead, canWrite, static_cast<long>(info.st_size));
+}
+
+int ReadRaw(const StreamRef& stream, unsigned char* bytes, int n) {
+    if (!stream) {
+        std::memset(bytes, 0, static_cast<std::size_t>(n));
+        return 0;
+    }
+    return static_cast<int>(stream->Read(bytes, n));
+}
+
+std::uint32_t ReadLittleEndian32(const StreamRef& stream) {
+    std::array<unsigned char, 4> bytes{};
+    ReadRaw(stream, bytes.data(), 4);
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+void WriteRaw(const StreamRef& stream, const void* bytes, long n) {
+    if (stream) stream->Write(bytes, n);
+}
+
+}  // namespace
+
+StreamRef ReadFile(const String& path) {
+    const auto system = SystemPath(path);
+    if (!system) return nullptr;
+    const auto found = FindIgnoringCase(*system);
+    if (!found) return nullptr;
+    return OpenRegular(*found, O_RDONLY, true, false);
+}
+
+StreamRef WriteFile(const String& path) {
+    const auto system = SystemPath(path);
+    if (!system) return nullptr;
+    return OpenRegular(*system, O_WRONLY | O_CREAT | O_TRUNC, false, true);
+}
+
+StreamRef OpenFile(const String& path) {
+    const auto system = SystemPath(path);
+    if (!system) return nullptr;
+    const auto found = FindIgnoringCase(*system);
+    if (!found) return nullptr;
+    return OpenRegular(*found, O_RDWR, true, true);
+}
+
+void CloseFile(const StreamRef& stream) {
+    if (stream) stream->Close();
+}
+
+void CloseStream(const StreamRef& stream) { CloseFile(stream); }
+
+int ReadByte(const StreamRef& stream) {
+    unsigned char byte = 0;
+    ReadRaw(stream, &byte, 1);
+    return byte;
+}
+
+std::int32_t ReadInt(const StreamRef& stream) {
+    return static_cast<std::int32_t>(ReadLittleEndian32(stream));
+}
+
+float ReadFloat(const StreamRef& stream) { return std::bit_cast<float>(ReadLittleEndian32(stream)); }
+
+String ReadString(const StreamRef& stream, int n) {
+    if (!stream || n <= 0) return {};
+    std::string bytes(static_cast<std::size_t>(n), '\0');
+    const long got = stream->Read(bytes.data(), n);
+    bytes.resize(static_cast<std::size_t>(got));
+    return FromLatin1(bytes);
+}
+
+String ReadLine(const StreamRef& stream) {
+    String line;
+    if (!stream) return line;
+    if (stream->Eof()) {
+        // Nothing left to read: a read past the end.
+        stream->failed = true;
+        return line;
+    }
+    unsigned char byte = 0;
+    while (!stream->Eof() && stream->Read(&byte, 1) == 1) {
+        if (byte == '\n' || byte == 0) break;
+        if (byte != '\r') line.push_back(static_cast<char16_t>(byte));
+    }
+    return line;
+}
+
+void WriteByte(const StreamRef& stream, int value) {
+    const auto byte = static_cast<unsigned char>(value & 0xFF);
+    WriteRaw(stream, &byte, 1);
+}
+
+void WriteInt(const StreamRef& stream, std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    const std::array<unsigned char, 4> bytes{
+        static_cast<unsigned char>(bits & 0xFF), static_cast<unsigned char>(bits >> 8 & 0xFF),
+        static_cast<unsigned char>(bits >> 16 & 0xFF), static_cast<unsigned char>(bits >> 24 & 0xFF)};
+    WriteRaw(stream, bytes.data(), 4);
+}
+
+void WriteString(const StreamRef& stream, const String& text) {
+    const std::string bytes = ToLatin1(text);
+    WriteRaw(stream, bytes.data(), static_cast<long>(bytes.size()));
+}
+
+void WriteLine(const StreamRef& stream, const String& text) {
+    const std::string bytes = ToLatin1(text) + "\r\n";
+    WriteRaw(stream, bytes.data(), static_cast<long>(bytes.size()));
+}
+
+bool Eof(const StreamRef& stream) { return !stream || stream->Eof(); }
+long StreamPos(const StreamRef& stream) { return stream ? stream->Pos() : 0; }
+long StreamSize(const StreamRef& stream) { return stream ? stream->Size() : 0; }
+bool SeekStream(const StreamRef& stream, long position) { return stream && stream->Seek(position); }
+
+int FileType(const String& path) {
+    const auto system = SystemPath(path);
+    struct stat info {};
+    if (!system || !StatPath(*system, info)) return 0;
+    if (S_ISREG(info.st_mode)) return 1;
+    if (S_ISDIR(info.st_mode)) return 2;
+    return 0;
+}
+
+long FileSize(const String& path) {
+    const auto system = SystemPath(path);
+    struct stat info {};
+    if (!system || !StatPath(*system, info)) return -1;
+    if (S_ISDIR(info.st_mode)) return 0;
+    return static_cast<long>(info.st_size);
+}
+
+bool DeleteFile(const String& path) {
+    const auto system = SystemPath(path);
+    return system && !IsDirectory(*system) && ::unlink(system->c_str()) == 0;
+}
+
+std::vector<String> LoadDir(const String& path, bool skipDots) {
+    std::vector<String> names;
+    std::string system = path.empty() ? std::string(".") : ToSystemPath(path);
+    if (path.find(u'\0') != String::npos) return names;
+    DIR* directory = ::opendir(system.c_str());
+    if (!directory) return names;
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (skipDots && (name == "." || name == "..")) continue;
+        names.push_back(FromSystemPath(name));
+    }
+    ::closedir(directory);
+    return names;
+}
+
+bool ChangeToProgramDir() {
+    std::string target(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return false;
+    target.resize(static_cast<std::size_t>(length));
+    const std::size_t slash = target.rfind('/');
+    if (slash == std::string::npos) return false;
+    target.resize(slash == 0 ? 1 : slash);
+    return ::chdir(target.c_str()) == 0;
+}
+
+// Names are UTF-8. A byte that is no part of valid UTF-8 becomes the lone
+// surrogate U+DC80..U+DCFF and goes back to the same byte, so every name that
+// LoadDir lists can be opened again; any other lone surrogate becomes U+FFFD.
+std::string ToSystemPath(const String& path) {
+    std::string bytes;
+    bytes.reserve(path.size());
+    auto put = [&bytes](char32_t c) {
+        if (c < 0x80) {
+            bytes.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            bytes.push_back(static_cast<char>(0xC0 | c >> 6));
+            bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            bytes.push_back(static_cast<char>(0xE0 | c >> 12));
+            bytes.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+            bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            bytes.push_back(static_cast<char>(0xF0 | c >> 18));
+            bytes.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+            bytes.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+            bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    };
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const char16_t c = path[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < path.size() && path[i + 1] >= 0xDC00 &&
+            path[i + 1] <= 0xDFFF) {
+            put(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (path[i + 1] - 0xDC00));
+            ++i;
+        } else if (c >= 0xDC80 && c <= 0xDCFF) {
+            bytes.push_back(static_cast<char>(c - 0xDC00));
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            put(0xFFFD);
+        } else {
+            put(c);
+        }
+    }
+    return bytes;
+}
+
+String FromSystemPath(const std::string& path) {
+    String text;
+    text.reserve(path.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(path.data());
+    const std::size_t size = path.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char lead = bytes[i];
+        std::size_t length = 0;
+        char32_t c = 0;
+        char32_t minimum = 0;
+        if (lead < 0x80) {
+            length = 1;
+            c = lead;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2, c = lead & 0x1F, minimum = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3, c = lead & 0x0F, minimum = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4, c = lead & 0x07, minimum = 0x10000;
+        }
+        bool valid = length != 0 && i + length <= size;
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80) {
+                valid = false;
+            } else {
+                c = c << 6 | (bytes[i + k] & 0x3F);
+            }
+        }
+        if (valid && length > 1 && (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)))
+            valid = false;
+        if (!valid) {
+            text.push_back(static_cast<char16_t>(0xDC00 + lead));
+            ++i;
+            continue;
+        }
+        if (c >= 0x10000) {
+            text.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            text.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            text.push_back(static_cast<char16_t>(c));
+        }
+        i += length;
+    }
+    return text;
+}
+
+}  // namespace platform

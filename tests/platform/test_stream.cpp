@@ -1,0 +1,401 @@
+// Tests of files and streams: line ends, byte order, reads past the end, case-insensitive opening, dirs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/stream.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory per test, removed afterwards.
+class StreamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / ("platform-stream-" + std::to_string(::getpid()) + "-" +
+                                           std::to_string(counter++) + "-" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    // A path inside the test directory, as the platform takes it.
+    String P(const std::string& relative) const { return FromSystemPath((dir / relative).string()); }
+
+    void Put(const std::string& relative, const std::string& bytes) const {
+        fs::create_directories((dir / relative).parent_path());
+        std::ofstream out(dir / relative, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::string Get(const std::string& relative) const {
+        std::ifstream in(dir / relative, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path dir;
+};
+
+TEST_F(StreamTest, ReadLineEndsLinesAtLfZeroOrEndAndDropsEveryCr) {
+    struct Case {
+        std::string content;
+        std::vector<String> lines;
+    };
+    const Case cases[] = {
+        {"a\nb\n", {u"a", u"b"}},
+        {"a\r\nb\r\n", {u"a", u"b"}},
+        {"a\rb\n", {u"ab"}},
+        {"\rx\r\r\n", {u"x"}},
+        {std::string("a\0b", 3), {u"a", u"b"}},
+        {"end", {u"end"}},
+        {"\n\nx", {u"", u"", u"x"}},
+        {"\r\n", {u""}},
+        {"\xE4\xFF\n", {String{char16_t{0xE4}, char16_t{0xFF}}}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        Put("lines.txt", c.content);
+        const StreamRef stream = ReadFile(P("lines.txt"));
+        ASSERT_TRUE(stream);
+        std::vector<String> lines;
+        while (!Eof(stream)) lines.push_back(ReadLine(stream));
+        EXPECT_EQ(lines, c.lines) << "content: " << c.content;
+        EXPECT_FALSE(stream->failed) << "content: " << c.content;
+        CloseFile(stream);
+    }
+}
+
+TEST_F(StreamTest, ReadLineAtTheEndGivesEmptyTextAndSetsFailed) {
+    Put("one.txt", "x\n");
+    const StreamRef stream = ReadFile(P("one.txt"));
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(ReadLine(stream), u"x");
+    EXPECT_FALSE(stream->failed);
+    EXPECT_EQ(ReadLine(stream), u"");
+    EXPECT_TRUE(stream->failed);
+}
+
+TEST_F(StreamTest, WrittenTextIsLowBytesWithCrLfLineEnds) {
+    const StreamRef stream = WriteFile(P("out.txt"));
+    ASSERT_TRUE(stream);
+    WriteLine(stream, u"ab");
+    WriteLine(stream, u"");
+    WriteString(stream, String{u'x', char16_t{0x141}, char16_t{0xE9}});
+    WriteByte(stream, 256 + 'Z');
+    WriteByte(stream, -1);
+    CloseFile(stream);
+    EXPECT_EQ(Get("out.txt"), std::string("ab\r\n\r\nxA\xE9Z\xFF"));
+
+    // And the lines come back as they were written.
+    const StreamRef in = ReadFile(P("out.txt"));
+    EXPECT_EQ(ReadLine(in), u"ab");
+    EXPECT_EQ(ReadLine(in), u"");
+}
+
+TEST_F(StreamTest, IntsAreLittleEndianSigned) {
+    struct Case {
+        std::int32_t value;
+        std::string bytes;
+    };
+    const Case cases[] = {{0x12345678, "\x78\x56\x34\x12"},
+                          {-2, "\xFE\xFF\xFF\xFF"},
+                          {1, std::string("\x01\0\0\0", 4)},
+                          {INT32_MIN, std::string("\0\0\0\x80", 4)},
+                          {255, std::string("\xFF\0\0\0", 4)}};
+    for (const Case& c : cases) {
+        const StreamRef out = WriteFile(P("int.bin"));
+        ASSERT_TRUE(out);
+        WriteInt(out, c.value);
+        CloseFile(out);
+        EXPECT_EQ(Get("int.bin"), c.bytes) << c.value;
+        const StreamRef in = ReadFile(P("int.bin"));
+        EXPECT_EQ(ReadInt(in), c.value);
+        EXPECT_FALSE(in->failed);
+    }
+    Put("float.bin", std::string("\0\0\x80\x3F\0\0\x20\xC1", 8));
+    const StreamRef in = ReadFile(P("float.bin"));
+    EXPECT_EQ(ReadFloat(in), 1.0f);
+    EXPECT_EQ(ReadFloat(in), -10.0f);
+}
+
+TEST_F(StreamTest, ReadStringTakesExactlyNBytesAndFewerAtTheEnd) {
+    Put("names.bin", std::string("Alice\0\0\0\0\0Bob", 13));
+    const StreamRef stream = ReadFile(P("names.bin"));
+    ASSERT_TRUE(stream);
+    const String first = ReadString(stream, 10);
+    EXPECT_EQ(first.size(), 10u);
+    EXPECT_EQ(first, String(u"Alice\0\0\0\0\0", 10));
+    EXPECT_FALSE(stream->failed);
+    EXPECT_EQ(ReadString(stream, 10), u"Bob");
+    EXPECT_TRUE(stream->failed);
+    EXPECT_EQ(ReadString(stream, 0), u"");
+}
+
+TEST_F(StreamTest, ReadsPastTheEndGiveZerosAndSetFailed) {
+    Put("short.bin", "\x01\x02");
+    const StreamRef stream = ReadFile(P("short.bin"));
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(ReadInt(stream), 0x0201);  // missing high bytes read as zero
+    EXPECT_TRUE(stream->failed);
+    EXPECT_TRUE(Eof(stream));
+    EXPECT_EQ(ReadByte(stream), 0);
+    EXPECT_EQ(ReadInt(stream), 0);
+
+    Put("bytes.bin", "\xFF\x80");
+    const StreamRef bytes = ReadFile(P("bytes.bin"));
+    EXPECT_EQ(ReadByte(bytes), 255);
+    EXPECT_EQ(ReadByte(bytes), 128);
+    EXPECT_FALSE(bytes->failed);
+    EXPECT_EQ(ReadByte(bytes), 0);
+    EXPECT_TRUE(bytes->failed);
+}
+
+TEST_F(StreamTest, ClosedAndNullStreamsDoNotCrash) {
+    Put("a.bin", "abc");
+    const StreamRef stream = ReadFile(P("a.bin"));
+    CloseFile(stream);
+    CloseStream(stream);  // closing twice is harmless
+    EXPECT_TRUE(Eof(stream));
+    EXPECT_EQ(ReadByte(stream), 0);
+    EXPECT_TRUE(stream->failed);
+    EXPECT_FALSE(SeekStream(stream, 0));
+
+    const StreamRef none;
+    EXPECT_EQ(ReadInt(none), 0);
+    EXPECT_EQ(ReadLine(none), u"");
+    EXPECT_TRUE(Eof(none));
+    WriteInt(none, 5);
+    CloseFile(none);
+}
+
+TEST_F(StreamTest, SeekWorksOnReadStreamsWithinTheFile) {
+    Put("seek.bin", "0123456789");
+    const StreamRef stream = ReadFile(P("seek.bin"));
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(StreamSize(stream), 10);
+    EXPECT_TRUE(SeekStream(stream, 7));
+    EXPECT_EQ(StreamPos(stream), 7);
+    EXPECT_EQ(ReadByte(stream), '7');
+    EXPECT_TRUE(SeekStream(stream, 2));
+    EXPECT_EQ(ReadString(stream, 3), u"234");
+    EXPECT_EQ(StreamPos(stream), 5);
+    EXPECT_FALSE(SeekStream(stream, -1));
+    EXPECT_FALSE(SeekStream(stream, 11));
+    EXPECT_EQ(StreamPos(stream), 5);  // a refused seek leaves the position
+    EXPECT_TRUE(SeekStream(stream, 10));
+    EXPECT_TRUE(Eof(stream));
+    // Writing to a read stream fails without touching the file.
+    WriteByte(stream, 'x');
+    EXPECT_TRUE(stream->failed);
+    EXPECT_EQ(Get("seek.bin"), "0123456789");
+}
+
+TEST_F(StreamTest, WriteFileCreatesOrTruncates) {
+    Put("old.bin", "a long old content");
+    const StreamRef stream = WriteFile(P("old.bin"));
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(StreamSize(stream), 0);
+    WriteString(stream, u"new");
+    EXPECT_EQ(StreamSize(stream), 3);
+    CloseFile(stream);
+    EXPECT_EQ(Get("old.bin"), "new");
+    EXPECT_FALSE(WriteFile(P("missing-dir/x.bin")));
+    EXPECT_FALSE(WriteFile(FromSystemPath(dir.string())));  // a directory
+}
+
+TEST_F(StreamTest, OpenFileReadsAndWritesButCreatesNothing) {
+    EXPECT_FALSE(OpenFile(P("absent.bin")));
+    EXPECT_EQ(FileType(P("absent.bin")), 0);
+
+    Put("rw.bin", "abcdef");
+    const StreamRef stream = OpenFile(P("rw.bin"));
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(ReadByte(stream), 'a');
+    WriteByte(stream, 'B');  // a write right after a read lands at the position
+    EXPECT_EQ(ReadByte(stream), 'c');
+    EXPECT_TRUE(SeekStream(stream, 6));
+    WriteString(stream, u"gh");
+    EXPECT_EQ(StreamSize(stream), 8);
+    CloseFile(stream);
+    EXPECT_EQ(Get("rw.bin"), "aBcdefgh");
+}
+
+TEST_F(StreamTest, ReadFileIgnoresCaseOnePartAtATime) {
+    Put("Data/Level/Map1", "map");
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir);
+    struct Case {
+        std::string path;
+        bool found;
+    };
+    const Case cases[] = {{"Data/Level/Map1", true},   {"data/level/map1", true},  {"DATA/LEVEL/MAP1", true},
+                          {"./dAtA/Level/map1", true}, {"data/level/map2", false}, {"data/map1", false},
+                          {"data/level/map1/x", false}};
+    for (const Case& c : cases) {
+        const StreamRef absolute = ReadFile(P(c.path));
+        EXPECT_EQ(absolute != nullptr, c.found) << c.path;
+        if (absolute) {
+            EXPECT_EQ(ReadString(absolute, 3), u"map") << c.path;
+        }
+        const StreamRef relative = ReadFile(FromSystemPath(c.path));
+        EXPECT_EQ(relative != nullptr, c.found) << "relative " << c.path;
+        EXPECT_EQ(OpenFile(FromSystemPath(c.path)) != nullptr, c.found) << "open " << c.path;
+    }
+    // Only opening for reading looks further: the queries and WriteFile take the name as it is.
+    EXPECT_EQ(FileType(P("data/level/map1")), 0);
+    EXPECT_EQ(FileSize(P("data/level/map1")), -1);
+    fs::current_path(previous);
+}
+
+TEST_F(StreamTest, ExactMatchWinsOverACaseInsensitiveOne) {
+    Put("abc", "lower");
+    Put("ABC", "upper");
+    Put("Dir/f", "capital dir");
+    Put("dir/f", "small dir");
+    EXPECT_EQ(ReadString(ReadFile(P("abc")), 5), u"lower");
+    EXPECT_EQ(ReadString(ReadFile(P("ABC")), 5), u"upper");
+    EXPECT_EQ(ReadString(ReadFile(P("dir/F")), 11), u"small dir");
+
+    // With no exact match, the first match in listing order is taken.
+    std::string firstInListing;
+    for (const String& name : LoadDir(FromSystemPath(dir.string()))) {
+        if (name == u"abc" || name == u"ABC") {
+            firstInListing = name == u"abc" ? "lower" : "upper";
+            break;
+        }
+    }
+    EXPECT_EQ(ReadString(ReadFile(P("aBc")), 5), FromSystemPath(firstInListing));
+}
+
+TEST_F(StreamTest, IntermediatePartsMustBeDirectories) {
+    Put("x", "file named like the directory");
+    Put("X/data", "found");
+    EXPECT_EQ(ReadString(ReadFile(P("x/data")), 5), u"found");
+}
+
+TEST_F(StreamTest, FileTypeOfEachKindOfEntry) {
+    Put("file.txt", "12345");
+    fs::create_directory(dir / "sub");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(dir / "file.txt", dir / "link-to-file");
+    fs::create_directory_symlink(dir / "sub", dir / "link-to-dir");
+    fs::create_symlink(dir / "nowhere", dir / "dangling");
+    struct Case {
+        std::string name;
+        int type;
+        long size;
+    };
+    const Case cases[] = {{"file.txt", 1, 5},     {"sub", 2, 0},         {"missing", 0, -1},
+                          {"link-to-file", 1, 5}, {"link-to-dir", 2, 0}, {"dangling", 0, -1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileType(P(c.name)), c.type) << c.name;
+        EXPECT_EQ(FileSize(P(c.name)), c.size) << c.name;
+    }
+    EXPECT_NE(FileType(P("fifo")), 1);
+    EXPECT_EQ(FileType(P("fifo")), 0);
+    // Opening a fifo or a directory for reading gives nothing instead of blocking or failing later.
+    EXPECT_FALSE(ReadFile(P("fifo")));
+    EXPECT_FALSE(ReadFile(P("sub")));
+    EXPECT_EQ(FileType(u""), 0);
+    EXPECT_EQ(FileSize(u""), -1);
+}
+
+TEST_F(StreamTest, LoadDirListsNamesWithoutDots) {
+    Put("a.lev/init.bin", "");
+    Put("b.txt", "");
+    fs::create_directory(dir / "c");
+    std::vector<String> names = LoadDir(P(""));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<String>{u"a.lev", u"b.txt", u"c"}));
+
+    std::vector<String> withDots = LoadDir(P(""), false);
+    std::sort(withDots.begin(), withDots.end());
+    EXPECT_EQ(withDots, (std::vector<String>{u".", u"..", u"a.lev", u"b.txt", u"c"}));
+
+    // The listing order is the system's: the same as a plain readdir walk.
+    std::vector<String> systemOrder;
+    for (const auto& entry : fs::directory_iterator(dir))
+        systemOrder.push_back(FromSystemPath(entry.path().filename().string()));
+    EXPECT_EQ(LoadDir(P("")), systemOrder);
+
+    EXPECT_TRUE(LoadDir(P("missing")).empty());
+    EXPECT_TRUE(LoadDir(P("b.txt")).empty());
+}
+
+TEST_F(StreamTest, DeleteFileRemovesFilesOnly) {
+    Put("gone.bin", "x");
+    EXPECT_TRUE(DeleteFile(P("gone.bin")));
+    EXPECT_EQ(FileType(P("gone.bin")), 0);
+    EXPECT_FALSE(DeleteFile(P("gone.bin")));
+    fs::create_directory(dir / "keep");
+    EXPECT_FALSE(DeleteFile(P("keep")));
+    EXPECT_EQ(FileType(P("keep")), 2);
+}
+
+TEST(SystemPathTest, Utf16ToUtf8AndBack) {
+    struct Case {
+        String text;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {u"plain/name.bin", "plain/name.bin"},
+        {u"\u00E4\u00DF", "\xC3\xA4\xC3\x9F"},
+        {u"\u20AC", "\xE2\x82\xAC"},
+        {String{char16_t{0xD83D}, char16_t{0xDE00}}, "\xF0\x9F\x98\x80"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToSystemPath(c.text), c.bytes);
+        EXPECT_EQ(FromSystemPath(c.bytes), c.text);
+    }
+}
+
+TEST(SystemPathTest, LoneSurrogatesAndInvalidBytes) {
+    // Lone surrogates become U+FFFD, except the range that carries undecodable bytes.
+    EXPECT_EQ(ToSystemPath(String{u'a', char16_t{0xD800}}), "a\xEF\xBF\xBD");
+    EXPECT_EQ(ToSystemPath(String{char16_t{0xDE00}, u'b'}),
+              "\xEF\xBF\xBD"
+              "b");
+    EXPECT_EQ(ToSystemPath(String{char16_t{0xD83D}, char16_t{0xD83D}}), "\xEF\xBF\xBD\xEF\xBF\xBD");
+    // Bytes that are no valid UTF-8 survive the round trip unchanged.
+    for (const std::string& bytes :
+         {std::string("caf\xE9"), std::string("\xC0\xAF"), std::string("\xED\xA0\x80"),
+          std::string("\xF0\x9F\x98"), std::string("\xFF\xFE"), std::string("\xF4\x90\x80\x80")}) {
+        const String text = FromSystemPath(bytes);
+        EXPECT_EQ(ToSystemPath(text), bytes);
+    }
+    EXPECT_EQ(FromSystemPath("caf\xE9"), (String{u'c', u'a', u'f', char16_t{0xDCE9}}));
+}
+
+TEST_F(StreamTest, ListedNamesThatAreNotUtf8CanBeOpened) {
+    Put("caf\xE9.txt", "latin");
+    const std::vector<String> names = LoadDir(P(""));
+    ASSERT_EQ(names.size(), 1u);
+    const StreamRef stream = ReadFile(FromSystemPath(dir.string() + "/") + names[0]);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(ReadString(stream, 5), u"latin");
+}
+
+TEST(ProgramDirTest, ChangeToProgramDirMakesTheExecutablesDirectoryCurrent) {
+    const fs::path before = fs::current_path();
+    ASSERT_TRUE(ChangeToProgramDir());
+    EXPECT_EQ(fs::current_path(), fs::canonical("/proc/self/exe").parent_path());
+    fs::current_path(before);
+}
+
+}  // namespace
+}  // namespace platform
