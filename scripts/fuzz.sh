@@ -5,6 +5,7 @@ cd "$(dirname "$0")/.."
 build=$1
 seconds=${2:-60}
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/scripts/ubsan.supp"
 status=0
 pids=()
 names=()

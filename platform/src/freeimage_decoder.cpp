@@ -59,10 +59,17 @@ int DLL_CALLCONV SeekProc(fi_handle handle, long offset, int origin) {
     TStream* stream = StreamOf(handle);
     long base = 0;
     switch (origin) {
-        case SEEK_SET: base = 0; break;
-        case SEEK_CUR: base = stream->Pos(); break;
-        case SEEK_END: base = stream->Size(); break;
-        default: return -1;
+        case SEEK_SET:
+            base = 0;
+            break;
+        case SEEK_CUR:
+            base = stream->Pos();
+            break;
+        case SEEK_END:
+            base = stream->Size();
+            break;
+        default:
+            return -1;
     }
     if ((offset > 0 && base > LONG_MAX - offset) || base + offset < 0) return -1;
     return stream->Seek(base + offset) ? 0 : -1;
@@ -92,13 +99,18 @@ std::uint32_t BigEndian32(const std::uint8_t* p) {
 // within our limits and not larger than the file could hold.
 bool PngHeaderSane(TStream& stream) {
     std::uint8_t header[33];
-    if (!stream.Seek(0) || stream.Read(header, sizeof header) != static_cast<long>(sizeof header)) return false;
+    if (!stream.Seek(0) || stream.Read(header, sizeof header) != static_cast<long>(sizeof header))
+        return false;
     static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (std::memcmp(header, kSignature, 8) != 0) return false;
     if (BigEndian32(header + 8) != 13 || std::memcmp(header + 12, "IHDR", 4) != 0) return false;
     const long long width = BigEndian32(header + 16), height = BigEndian32(header + 20);
     const int bitDepth = header[24], colorType = header[25];
-    if (width == 0 || height == 0 || width * height > kMaxPicturePixels) return false;
+    // Each side is checked first so the product cannot overflow.
+    if (width == 0 || height == 0 || width > kMaxPicturePixels || height > kMaxPicturePixels ||
+        width * height > kMaxPicturePixels) {
+        return false;
+    }
     static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
     if (colorType > 6 || kChannels[colorType] == 0) return false;
     if (bitDepth != 1 && bitDepth != 2 && bitDepth != 4 && bitDepth != 8 && bitDepth != 16) return false;
@@ -110,32 +122,62 @@ bool PngHeaderSane(TStream& stream) {
 bool SourceHasAlpha(FIBITMAP* source) {
     switch (FreeImage_GetImageType(source)) {
         case FIT_RGBA16:
-        case FIT_RGBAF: return true;
+        case FIT_RGBAF:
+            return true;
         case FIT_BITMAP:
             return FreeImage_IsTransparent(source) ||
                    (FreeImage_GetBPP(source) == 32 && FreeImage_GetColorType(source) == FIC_RGBALPHA);
-        default: return false;
+        default:
+            return false;
     }
 }
 
+// 16-bit grey: the high byte of each sample, as an 8-bit decoder would give it.
+PixmapRef PixmapFromGrey16(FIBITMAP* source) {
+    const int width = static_cast<int>(FreeImage_GetWidth(source));
+    const int height = static_cast<int>(FreeImage_GetHeight(source));
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPicturePixels)
+        return nullptr;
+    PixmapRef pixmap = CreatePixmap(width, height, false);
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const WORD*>(FreeImage_GetScanLine(source, height - 1 - y));
+        if (!line) return nullptr;
+        std::uint8_t* out = pixmap->At(0, y);
+        for (int x = 0; x < width; ++x, out += 4) {
+            out[0] = out[1] = out[2] = static_cast<std::uint8_t>(line[x] >> 8);
+            out[3] = 255;
+        }
+    }
+    return pixmap;
+}
+
 PixmapRef PixmapFromBitmap(FIBITMAP* source) {
+    if (FreeImage_GetImageType(source) == FIT_UINT16) return PixmapFromGrey16(source);
     const bool hasAlpha = SourceHasAlpha(source);
     Bitmap standard;
     FIBITMAP* bitmap = source;
-    if (FreeImage_GetImageType(source) != FIT_BITMAP) {
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(source);
+    // 16-bit colour converts to 32 bits directly; other sample types go through 8-bit first.
+    if (type != FIT_BITMAP && type != FIT_RGB16 && type != FIT_RGBA16) {
         standard.reset(FreeImage_ConvertToStandardType(source, TRUE));
         if (!standard) return nullptr;
         bitmap = standard.get();
     }
-    Bitmap converted(FreeImage_ConvertTo32Bits(bitmap));
-    if (!converted) return nullptr;
-    const int width = static_cast<int>(FreeImage_GetWidth(converted.get()));
-    const int height = static_cast<int>(FreeImage_GetHeight(converted.get()));
-    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPicturePixels) return nullptr;
+    Bitmap converted;
+    FIBITMAP* rgba = bitmap;
+    if (FreeImage_GetImageType(bitmap) != FIT_BITMAP || FreeImage_GetBPP(bitmap) != 32) {
+        converted.reset(FreeImage_ConvertTo32Bits(bitmap));
+        if (!converted) return nullptr;
+        rgba = converted.get();
+    }
+    const int width = static_cast<int>(FreeImage_GetWidth(rgba));
+    const int height = static_cast<int>(FreeImage_GetHeight(rgba));
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPicturePixels)
+        return nullptr;
     PixmapRef pixmap = CreatePixmap(width, height, hasAlpha);
     for (int y = 0; y < height; ++y) {
         // Scan line 0 is the bottom row.
-        const BYTE* line = FreeImage_GetScanLine(converted.get(), height - 1 - y);
+        const BYTE* line = FreeImage_GetScanLine(rgba, height - 1 - y);
         if (!line) return nullptr;
         std::uint8_t* out = pixmap->At(0, y);
         for (int x = 0; x < width; ++x, line += 4, out += 4) {
@@ -166,9 +208,11 @@ FreeImageRef LoadFreeImageFromStream(const StreamRef& stream) {
         if (!stream->Seek(0)) return nullptr;
         Bitmap header(FreeImage_LoadFromHandle(format, &io, handle, FIF_LOAD_NOPIXELS));
         if (!header) return nullptr;
-        const long long pixels = static_cast<long long>(FreeImage_GetWidth(header.get())) *
-                                 FreeImage_GetHeight(header.get());
-        if (pixels <= 0 || pixels > kMaxPicturePixels) return nullptr;
+        const long long width = FreeImage_GetWidth(header.get()), height = FreeImage_GetHeight(header.get());
+        if (width <= 0 || height <= 0 || width > kMaxPicturePixels || height > kMaxPicturePixels ||
+            width * height > kMaxPicturePixels) {
+            return nullptr;
+        }
     }
 
     if (!stream->Seek(0)) return nullptr;

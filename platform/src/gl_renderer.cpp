@@ -1,8 +1,10 @@
-// The real backend: draw calls rendered with OpenGL (fixed function, premultiplied alpha) into the SDL window.
+// The real backend: draw calls rendered with OpenGL (fixed function, premultiplied alpha) into the SDL
+// window.
 #include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -154,15 +156,19 @@ public:
 
     void Line(const DrawState& s, float x1, float y1, float x2, float y2) override {
         Prepare(s, 0, false);
-        // Pixel centres; a line's rasterisation leaves out its last pixel, which
-        // the point then plots.
-        Transform(x1 + s.originX + 0.5f, y1 + s.originY + 0.5f, s.rotation, s.scaleX, s.scaleY).Load();
-        glBegin(GL_LINES);
-        glVertex2f(0, 0);
-        glVertex2f(x2 - x1, y2 - y1);
-        glEnd();
+        // Stepped on the CPU so that both end points are plotted and no pixel twice:
+        // the GL line rules leave out one end, and which one depends on the direction.
+        const Matrix m = Transform(x1 + s.originX, y1 + s.originY, s.rotation, s.scaleX, s.scaleY);
+        const float dx = x2 - x1, dy = y2 - y1;
+        const long long px1 = PixelOf(m.tx), py1 = PixelOf(m.ty);
+        const long long px2 = PixelOf(m.tx + m.a * dx + m.c * dy), py2 = PixelOf(m.ty + m.b * dx + m.d * dy);
+        Matrix().Load();
         glBegin(GL_POINTS);
-        glVertex2f(x2 - x1, y2 - y1);
+        if (std::max(std::llabs(px2 - px1), std::llabs(py2 - py1)) > 4LL * (width_ + height_)) {
+            PlotClippedLine(px1, py1, px2, py2);
+        } else {
+            PlotLine(px1, py1, px2, py2);
+        }
         glEnd();
     }
 
@@ -225,7 +231,7 @@ public:
 
     void Text(const DrawState& s, const String& text, float x, float y) override {
         if (!fontTexture_) return;
-        Prepare(s, fontTexture_, true);
+        Prepare(s, fontTexture_, true, true);
         Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY).Load();
         const float cellU = 1.0f / kFontColumns, cellV = 1.0f / kFontRows;
         float penX = 0;
@@ -256,10 +262,63 @@ public:
     PixmapRef ReadBackBuffer() override { return ReadRect(0, 0, width_, height_); }
 
 private:
+    // The pixel a window coordinate falls in (a hair of slack against rounding just below a whole number).
+    static long long PixelOf(float v) {
+        const double clamped = std::clamp(static_cast<double>(v), -1e9, 1e9);
+        return static_cast<long long>(std::floor(clamped + 1e-4));
+    }
+
+    // Bresenham between two pixels, both included, clipped to the window.
+    void PlotLine(long long x0, long long y0, long long x1, long long y1) const {
+        const long long dx = std::llabs(x1 - x0), dy = -std::llabs(y1 - y0);
+        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        long long err = dx + dy;
+        for (;;) {
+            if (x0 >= 0 && y0 >= 0 && x0 < width_ && y0 < height_) {
+                glVertex2f(static_cast<float>(x0) + 0.5f, static_cast<float>(y0) + 0.5f);
+            }
+            if (x0 == x1 && y0 == y1) break;
+            const long long e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
+        }
+    }
+
+    // A very long line is first cut to the window's neighbourhood so that stepping stays short.
+    void PlotClippedLine(long long x0, long long y0, long long x1, long long y1) const {
+        const double minX = -2, minY = -2, maxX = width_ + 2.0, maxY = height_ + 2.0;
+        const double dx = static_cast<double>(x1 - x0), dy = static_cast<double>(y1 - y0);
+        double t0 = 0, t1 = 1;
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {x0 - minX, maxX - x0, y0 - minY, maxY - y0};
+        for (int i = 0; i < 4; ++i) {
+            if (p[i] == 0) {
+                if (q[i] < 0) return;
+                continue;
+            }
+            const double t = q[i] / p[i];
+            if (p[i] < 0) {
+                t0 = std::max(t0, t);
+            } else {
+                t1 = std::min(t1, t);
+            }
+            if (t0 > t1) return;
+        }
+        PlotLine(std::llround(x0 + t0 * dx), std::llround(y0 + t0 * dy), std::llround(x0 + t1 * dx),
+                 std::llround(y0 + t1 * dy));
+    }
+
     static float Channel(int value) { return static_cast<float>(std::clamp(value, 0, 255)) / 255.0f; }
 
     // Sets every piece of GL state a draw call depends on, from the drawing state.
-    void Prepare(const DrawState& s, GLuint texture, bool textured) {
+    // glyphs: only the glyph's own pixels are drawn, whatever the mode (no cell background in solid mode).
+    void Prepare(const DrawState& s, GLuint texture, bool textured, bool glyphs = false) {
         const float alpha = Clamp01(s.alpha);
         const float r = Channel(s.red), g = Channel(s.green), b = Channel(s.blue);
         if (textured && texture) {
@@ -298,10 +357,15 @@ private:
                 break;
             case kSolidBlend:
             default:
+                // Alpha plays no part in replacing.
                 glDisable(GL_BLEND);
                 glDisable(GL_ALPHA_TEST);
-                glColor4f(r, g, b, alpha);
+                glColor4f(r, g, b, 1);
                 break;
+        }
+        if (glyphs && s.blend != kMaskBlend) {
+            glEnable(GL_ALPHA_TEST);
+            glAlphaFunc(GL_GREATER, 0.0f);
         }
     }
 
@@ -317,7 +381,8 @@ private:
         std::vector<std::uint8_t> premultiplied(pixmap.pixels.size());
         for (size_t i = 0; i < premultiplied.size(); i += 4) {
             const unsigned a = pixmap.pixels[i + 3];
-            for (int c = 0; c < 3; ++c) premultiplied[i + c] = static_cast<std::uint8_t>((pixmap.pixels[i + c] * a + 127) / 255);
+            for (int c = 0; c < 3; ++c)
+                premultiplied[i + c] = static_cast<std::uint8_t>((pixmap.pixels[i + c] * a + 127) / 255);
             premultiplied[i + 3] = static_cast<std::uint8_t>(a);
         }
         auto texture = std::make_shared<FrameTexture>();
@@ -341,11 +406,13 @@ private:
         for (int code = kFirstGlyph; code <= kLastGlyph; ++code) {
             const std::uint8_t* rows = GlyphRows(code);
             const int index = code - kFirstGlyph;
-            const int cellX = (index % kFontColumns) * kGlyphWidth, cellY = (index / kFontColumns) * kGlyphHeight;
+            const int cellX = (index % kFontColumns) * kGlyphWidth,
+                      cellY = (index / kFontColumns) * kGlyphHeight;
             for (int row = 0; row < kGlyphHeight; ++row) {
                 for (int col = 0; col < kGlyphWidth; ++col) {
                     if (!(rows[row] & (0x80 >> col))) continue;
-                    std::uint8_t* p = pixels.data() + ((static_cast<size_t>(cellY + row) * texWidth) + cellX + col) * 4;
+                    std::uint8_t* p =
+                        pixels.data() + ((static_cast<size_t>(cellY + row) * texWidth) + cellX + col) * 4;
                     p[0] = p[1] = p[2] = p[3] = 255;
                 }
             }
@@ -356,7 +423,8 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data());
     }
 
     // Window pixels at (x, y) of the given size, top row first, every pixel

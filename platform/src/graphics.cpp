@@ -51,8 +51,8 @@ detail::Backend* Active() {
 }
 
 bool ValidFrame(const ImageRef& image, int frame) {
-    return image && frame >= 0 && frame < image->Frames() && image->pixmaps[frame] &&
-           image->width > 0 && image->height > 0;
+    return image && frame >= 0 && frame < image->Frames() && image->pixmaps[frame] && image->width > 0 &&
+           image->height > 0;
 }
 
 void ResetDrawState() {

@@ -22,9 +22,12 @@ public:
     void PumpEvents() override {}
 
     void Cls(const DrawState& s, int red, int green, int blue) override {
-        Record(CallKind::Cls, s, {static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue)});
+        Record(CallKind::Cls, s,
+               {static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue)});
     }
-    void Present(const DrawState& s, int sync) override { Record(CallKind::Flip, s, {static_cast<float>(sync)}); }
+    void Present(const DrawState& s, int sync) override {
+        Record(CallKind::Flip, s, {static_cast<float>(sync)});
+    }
 
     void Rect(const DrawState& s, float x, float y, float w, float h) override {
         Record(CallKind::Rect, s, {x, y, w, h});

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -82,15 +83,20 @@ ImageRef LoadAnimImage(const PixmapRef& pixmap, int cellWidth, int cellHeight, i
     if (pixmap->pixels.size() != static_cast<size_t>(pixmap->width) * pixmap->height * 4) return nullptr;
 
     const int resolved = ResolveFlags(flags);
-    TPixmap source = *pixmap;
-    if (resolved & kMaskedImage) ApplyMask(source);
+    // Cells are cut from a masked copy only when masking changes anything.
+    std::shared_ptr<const TPixmap> source = pixmap;
+    if ((resolved & kMaskedImage) && !pixmap->hasAlpha) {
+        auto masked = std::make_shared<TPixmap>(*pixmap);
+        ApplyMask(*masked);
+        source = std::move(masked);
+    }
 
     ImageRef image = NewImage(cellWidth, cellHeight, resolved);
     for (int i = 0; i < count; ++i) {
         const long long cell = static_cast<long long>(first) + i;
         const int left = static_cast<int>(cell % columns) * cellWidth;
         const int top = static_cast<int>(cell / columns) * cellHeight;
-        image->pixmaps.push_back(CutCell(source, left, top, cellWidth, cellHeight));
+        image->pixmaps.push_back(CutCell(*source, left, top, cellWidth, cellHeight));
     }
     image->textures.resize(image->pixmaps.size());
     return image;

@@ -67,8 +67,8 @@ bool RunPngDecode(PngDecodeJob& job) {
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
     const long long pixels = static_cast<long long>(width) * height;
     const int channels = png_get_channels(png, info);
-    const long long rawBytes = static_cast<long long>(height) * (1 + (static_cast<long long>(width) *
-                                                                       channels * bitDepth + 7) / 8);
+    const long long rawBytes =
+        static_cast<long long>(height) * (1 + (static_cast<long long>(width) * channels * bitDepth + 7) / 8);
     if (width == 0 || height == 0 || pixels > kMaxPicturePixels ||
         rawBytes > static_cast<long long>(job.reader.size) * kMaxInflateRatio + 65536) {
         png_error(png, "picture too large for its file");
@@ -82,7 +82,8 @@ bool RunPngDecode(PngDecodeJob& job) {
     if (!job.pixmap.hasAlpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) png_error(png, "unexpected layout");
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4)
+        png_error(png, "unexpected layout");
 
     job.pixmap.width = static_cast<int>(width);
     job.pixmap.height = static_cast<int>(height);

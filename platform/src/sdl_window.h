@@ -26,7 +26,6 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
-    bool ownsVideo_ = false;
 };
 
 // SDL key code to the Windows virtual-key number; 0 for keys without one.

@@ -21,9 +21,9 @@ struct PngSpec {
     int colorType = PNG_COLOR_TYPE_RGB;
     int bitDepth = 8;
     bool interlaced = false;
-    std::vector<png_color> palette;    // palette pictures
-    std::vector<std::uint8_t> trns;    // palette: alpha per entry; grey/RGB: the key colour's samples
-    std::vector<std::uint8_t> rows;    // height rows, packed
+    std::vector<png_color> palette;  // palette pictures
+    std::vector<std::uint8_t> trns;  // palette: alpha per entry; grey/RGB: the key colour's samples
+    std::vector<std::uint8_t> rows;  // height rows, packed
 };
 
 namespace detail {

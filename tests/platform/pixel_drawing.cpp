@@ -1,0 +1,604 @@
+// Pixel tests of the OpenGL path: one real window, exact pixels read back from what was drawn.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "backend.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/stream.h"
+#include "platform/testing.h"
+#include "png_fixtures.h"
+
+namespace {
+
+using namespace platform;
+namespace pt = platform::testing;
+
+// One screen colour; alpha is never read back (the screen is opaque).
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    int operator[](int k) const { return k == 0 ? r : k == 1 ? g : b; }
+    bool operator==(const Rgb&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+        return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+    }
+};
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+class WindowEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        pt::UseHeadless(false);
+        AppTitle(u"pixel tests");
+        Graphics(kWidth, kHeight, 0, 60, 0);
+    }
+    void TearDown() override { EndGraphics(); }
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+
+class Pixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetColor(255, 255, 255);
+        SetAlpha(1);
+        SetBlend(kSolidBlend);
+        SetRotation(0);
+        SetScale(1, 1);
+        SetOrigin(0, 0);
+        SetClsColor(0, 0, 0);
+        Cls();
+    }
+
+    // Reads the back buffer (before any Flip: after a swap it holds nothing defined).
+    void Grab() { screen_ = GrabBackBuffer(); }
+    Rgb At(int x, int y) const {
+        const std::uint8_t* p = screen_->At(x, y);
+        return {p[0], p[1], p[2]};
+    }
+    bool Lit(int x, int y) const { return At(x, y) != Rgb{0, 0, 0}; }
+    int CountLit(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) n += Lit(x, y) ? 1 : 0;
+        }
+        return n;
+    }
+    static void ExpectNear(const Rgb& got, const Rgb& want, int tolerance, const std::string& what) {
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(got[k], want[k], tolerance) << what << ": got " << got << " want " << want;
+        }
+    }
+
+    PixmapRef screen_;
+};
+
+template <class F>
+PixmapRef MakePixmap(int w, int h, bool hasAlpha, F pixel) {
+    PixmapRef p = CreatePixmap(w, h, hasAlpha);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::array<int, 4> c = pixel(x, y);
+            for (int k = 0; k < 4; ++k) p->At(x, y)[k] = static_cast<std::uint8_t>(c[k]);
+        }
+    }
+    return p;
+}
+
+ImageRef Solid(int w, int h, int flags = 0) {
+    return LoadImage(MakePixmap(w, h, true,
+                                [](int, int) {
+                                    return std::array<int, 4>{255, 255, 255, 255};
+                                }),
+                     flags);
+}
+
+// --- shapes -------------------------------------------------------------------
+
+TEST_F(Pixels, RectFillsExactlyItsPixels) {
+    SetColor(255, 0, 0);
+    DrawRect(10, 20, 30, 15);
+    Grab();
+    EXPECT_EQ(CountLit(0, 0, 80, 60), 30 * 15);
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{10, 20}, {39, 20}, {10, 34}, {39, 34}}) {
+        EXPECT_EQ(At(x, y), (Rgb{255, 0, 0})) << x << "," << y;
+    }
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{9, 20}, {10, 19}, {40, 34}, {39, 35}}) {
+        EXPECT_FALSE(Lit(x, y)) << x << "," << y;
+    }
+}
+
+TEST_F(Pixels, RectTurnsAndScalesAboutItsStartAndAddsTheOrigin) {
+    SetRotation(90);
+    SetScale(2, 1);
+    SetOrigin(5, 7);
+    DrawRect(100, 100, 10, 4);  // 20 x 4 after scaling, turned to point down, then moved by the origin
+    Grab();
+    EXPECT_EQ(CountLit(60, 60, 160, 160), 80);
+    // Turned clockwise: the width runs down from (105, 107); the height runs left.
+    EXPECT_TRUE(Lit(104, 107));
+    EXPECT_TRUE(Lit(101, 126));
+    EXPECT_FALSE(Lit(105, 107));
+    EXPECT_FALSE(Lit(104, 127));
+    EXPECT_FALSE(Lit(100, 107));
+}
+
+struct LineCase {
+    const char* name;
+    int x1, y1, x2, y2;
+    int pixels;  // how many the line lights
+};
+
+TEST_F(Pixels, LinesPlotBothEndPoints) {
+    const LineCase cases[] = {
+        {"horizontal", 5, 5, 20, 5, 16},     {"vertical", 30, 2, 30, 40, 39},
+        {"diagonal", 50, 10, 70, 30, 21},    {"backwards", 90, 30, 70, 10, 21},
+        {"up-right", 100, 40, 120, 20, 21},  {"single point", 140, 50, 140, 50, 1},
+        {"leftwards", 220, 60, 200, 60, 21},
+    };
+    for (const LineCase& c : cases) {
+        Cls();
+        DrawLine(static_cast<float>(c.x1), static_cast<float>(c.y1), static_cast<float>(c.x2),
+                 static_cast<float>(c.y2));
+        Grab();
+        EXPECT_TRUE(Lit(c.x1, c.y1)) << c.name << " start";
+        EXPECT_TRUE(Lit(c.x2, c.y2)) << c.name << " end";
+        EXPECT_EQ(CountLit(0, 0, kWidth, kHeight), c.pixels) << c.name;
+        // One step past either end stays dark.
+        const int dx = (c.x2 > c.x1) - (c.x2 < c.x1), dy = (c.y2 > c.y1) - (c.y2 < c.y1);
+        if (dx || dy) {
+            EXPECT_FALSE(Lit(c.x2 + dx, c.y2 + dy)) << c.name << " past the end";
+            EXPECT_FALSE(Lit(c.x1 - dx, c.y1 - dy)) << c.name << " before the start";
+        }
+    }
+}
+
+TEST_F(Pixels, OvalFillsTheEllipseInItsRectangle) {
+    SetColor(0, 0, 255);
+    DrawOval(100, 100, 40, 30);
+    Grab();
+    EXPECT_EQ(At(120, 115), (Rgb{0, 0, 255}));
+    EXPECT_TRUE(Lit(101, 115));
+    EXPECT_TRUE(Lit(138, 115));
+    EXPECT_TRUE(Lit(120, 101));
+    EXPECT_TRUE(Lit(120, 128));
+    for (auto [x, y] :
+         std::vector<std::pair<int, int>>{{100, 100}, {139, 100}, {100, 129}, {139, 129}, {104, 103}}) {
+        EXPECT_FALSE(Lit(x, y)) << "corner " << x << "," << y;
+    }
+    EXPECT_EQ(CountLit(0, 0, kWidth, kHeight), CountLit(100, 100, 140, 130))
+        << "nothing outside the rectangle";
+    // pi * 20 * 15 = 942.5 pixels.
+    EXPECT_NEAR(CountLit(100, 100, 140, 130), 942, 20);
+}
+
+TEST_F(Pixels, PolyFillsATriangleWithPointsAboutZero) {
+    SetColor(0, 255, 0);
+    DrawPoly({10, 10, 50, 10, 10, 50});
+    Grab();
+    EXPECT_TRUE(Lit(11, 11));
+    EXPECT_TRUE(Lit(30, 15));
+    EXPECT_TRUE(Lit(12, 45));
+    EXPECT_FALSE(Lit(35, 30));
+    EXPECT_FALSE(Lit(9, 20));
+    EXPECT_NEAR(CountLit(0, 0, 60, 60), 800, 25);
+
+    // Turned 90 degrees about (0, 0) and moved by the origin: (10,10),(50,10),(10,50) ->
+    // (-10,10),(-10,50),(-50,10) + (100, 100).
+    Cls();
+    SetRotation(90);
+    SetOrigin(100, 100);
+    DrawPoly({10, 10, 50, 10, 10, 50});
+    Grab();
+    EXPECT_TRUE(Lit(88, 111));
+    EXPECT_TRUE(Lit(88, 145));
+    EXPECT_TRUE(Lit(55, 111));
+    EXPECT_FALSE(Lit(70, 140));
+    EXPECT_FALSE(Lit(91, 120));
+}
+
+// --- images -------------------------------------------------------------------
+
+// 20 x 10: the left half red, the right half green.
+ImageRef HalvesImage() {
+    return LoadImage(
+        MakePixmap(
+            20, 10, true,
+            [](int x, int) {
+                return x < 10 ? std::array<int, 4>{255, 0, 0, 255} : std::array<int, 4>{0, 255, 0, 255};
+            }),
+        0);
+}
+
+TEST_F(Pixels, ImagesTurnClockwiseAboutTheirHandle) {
+    ImageRef image = HalvesImage();
+    MidHandleImage(image);
+    SetRotation(90);
+    DrawImage(image, 100, 100);
+    Grab();
+    // Turned a quarter clockwise about (100, 100): it spans x 95..104 and y 90..109; the right half points
+    // down.
+    EXPECT_EQ(CountLit(60, 60, 140, 140), 200);
+    EXPECT_EQ(At(95, 90), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(104, 99), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(95, 100), (Rgb{0, 255, 0}));
+    EXPECT_EQ(At(104, 109), (Rgb{0, 255, 0}));
+    EXPECT_FALSE(Lit(94, 100));
+    EXPECT_FALSE(Lit(105, 100));
+    EXPECT_FALSE(Lit(100, 89));
+    EXPECT_FALSE(Lit(100, 110));
+}
+
+TEST_F(Pixels, ImagesScaleAboutTheirHandleAndTakeTheOrigin) {
+    ImageRef image = HalvesImage();
+    SetImageHandle(image, 10, 5);
+    SetScale(2, 3);
+    SetOrigin(-50, 20);
+    DrawImage(image, 250, 100);  // handle lands on (200, 120); 40 x 30 around it
+    Grab();
+    EXPECT_EQ(CountLit(0, 0, kWidth, kHeight), 1200);
+    EXPECT_EQ(At(180, 105), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(199, 134), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(200, 105), (Rgb{0, 255, 0}));
+    EXPECT_EQ(At(219, 134), (Rgb{0, 255, 0}));
+    EXPECT_FALSE(Lit(179, 120));
+    EXPECT_FALSE(Lit(220, 120));
+    EXPECT_FALSE(Lit(200, 104));
+    EXPECT_FALSE(Lit(200, 135));
+}
+
+TEST_F(Pixels, NegativeScaleMirrorsAboutTheHandle) {
+    ImageRef image = HalvesImage();
+    SetScale(-1, 1);
+    DrawImage(image, 100, 50);  // handle (0, 0): mirrored to the left of x = 100
+    Grab();
+    EXPECT_EQ(At(99, 50), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(80, 59), (Rgb{0, 255, 0}));
+    EXPECT_FALSE(Lit(100, 50));
+    EXPECT_FALSE(Lit(79, 50));
+}
+
+TEST_F(Pixels, BlackIsTransparentOnlyInPicturesWithoutAlpha) {
+    fixtures::TempDir dir;
+    auto pattern = [](int x, int) {
+        return x < 2 ? std::array<int, 4>{0, 0, 0, 255} : std::array<int, 4>{255, 255, 0, 255};
+    };
+    ASSERT_TRUE(pt::SavePixmapPng(MakePixmap(4, 4, false, pattern), dir.File("rgb.png")));
+    ASSERT_TRUE(pt::SavePixmapPng(MakePixmap(4, 4, true, pattern), dir.File("rgba.png")));
+    ImageRef noAlpha = LoadImage(FromSystemPath(dir.File("rgb.png")));
+    ImageRef withAlpha = LoadImage(FromSystemPath(dir.File("rgba.png")));
+    ASSERT_TRUE(noAlpha && withAlpha);
+    SetClsColor(0, 0, 200);
+    for (int blend : {kMaskBlend, kAlphaBlend}) {
+        Cls();
+        SetBlend(blend);
+        DrawImage(noAlpha, 10, 10);
+        DrawImage(withAlpha, 30, 10);
+        Grab();
+        EXPECT_EQ(At(10, 10), (Rgb{0, 0, 200})) << "masked black shows the background, blend " << blend;
+        EXPECT_EQ(At(12, 13), (Rgb{255, 255, 0})) << blend;
+        EXPECT_EQ(At(30, 10), (Rgb{0, 0, 0})) << "black of an alpha picture is kept, blend " << blend;
+        EXPECT_EQ(At(33, 13), (Rgb{255, 255, 0})) << blend;
+    }
+}
+
+TEST_F(Pixels, FilteredImagesHaveNoDarkFringes) {
+    // White on transparent black, scaled up with linear filtering: edge pixels
+    // blend towards the background, never darker than it.
+    ImageRef image = LoadImage(
+        MakePixmap(4, 4, true,
+                   [](int x, int y) {
+                       const bool in = x >= 1 && x <= 2 && y >= 1 && y <= 2;
+                       return in ? std::array<int, 4>{255, 255, 255, 255} : std::array<int, 4>{0, 0, 0, 0};
+                   }),
+        kFilteredImage);
+    SetClsColor(255, 255, 255);
+    Cls();
+    SetBlend(kAlphaBlend);
+    SetScale(8, 8);
+    DrawImage(image, 50, 50);
+    Grab();
+    for (int x = 50; x < 82; ++x) EXPECT_EQ(At(x, 66), (Rgb{255, 255, 255})) << x;
+}
+
+TEST_F(Pixels, ChangedPixelsShowAfterInvalidate) {
+    ImageRef image = Solid(4, 4);
+    DrawImage(image, 0, 0);
+    std::memset(image->pixmaps[0]->pixels.data(), 0, image->pixmaps[0]->pixels.size());
+    for (size_t i = 0; i < image->pixmaps[0]->pixels.size(); i += 4) {
+        image->pixmaps[0]->pixels[i + 1] = 255;
+        image->pixmaps[0]->pixels[i + 3] = 255;
+    }
+    image->Invalidate(0);
+    DrawImage(image, 10, 0);
+    Grab();
+    EXPECT_EQ(At(0, 0), (Rgb{255, 255, 255}));
+    EXPECT_EQ(At(10, 0), (Rgb{0, 255, 0}));
+}
+
+TEST_F(Pixels, AnimImageFramesAreTheCellsAskedFor) {
+    fixtures::TempDir dir;
+    // Two rows of three 4x4 cells, cell i filled with grey 40 * (i + 1).
+    PixmapRef sheet = MakePixmap(12, 8, false, [](int x, int y) {
+        const int v = 40 * ((y / 4) * 3 + x / 4 + 1);
+        return std::array<int, 4>{v, v, v, 255};
+    });
+    ASSERT_TRUE(pt::SavePixmapPng(sheet, dir.File("sheet.png")));
+    ImageRef frames = LoadAnimImage(FromSystemPath(dir.File("sheet.png")), 4, 4, 2, 3);
+    ASSERT_TRUE(frames);
+    ASSERT_EQ(frames->Frames(), 3);
+    for (int f = 0; f < 3; ++f) DrawImage(frames, 10.0f + 10 * f, 10, f);
+    Grab();
+    for (int f = 0; f < 3; ++f) {
+        const int v = 40 * (f + 3);
+        EXPECT_EQ(At(10 + 10 * f, 10), (Rgb{v, v, v})) << "frame " << f;
+        EXPECT_EQ(At(13 + 10 * f, 13), (Rgb{v, v, v})) << "frame " << f;
+    }
+    EXPECT_FALSE(LoadAnimImage(FromSystemPath(dir.File("sheet.png")), 4, 4, 4, 3)) << "only six cells";
+    EXPECT_FALSE(LoadAnimImage(FromSystemPath(dir.File("sheet.png")), 5, 5, 0, 3)) << "only two whole cells";
+}
+
+// --- blend modes and alpha ------------------------------------------------------
+
+struct BlendCase {
+    const char* name;
+    int blend;
+    float alpha;
+    Rgb expect;
+};
+
+// Background (100, 150, 200), source colour (200, 100, 50).
+const BlendCase kBlendCases[] = {
+    {"mask, alpha 1", kMaskBlend, 1.0f, {200, 100, 50}},
+    {"mask, alpha 0.6", kMaskBlend, 0.6f, {200, 100, 50}},
+    {"mask, alpha 0.4", kMaskBlend, 0.4f, {100, 150, 200}},
+    {"solid, alpha 0.3", kSolidBlend, 0.3f, {200, 100, 50}},
+    {"alpha, 0.5", kAlphaBlend, 0.5f, {150, 125, 125}},
+    {"alpha, 0", kAlphaBlend, 0.0f, {100, 150, 200}},
+    {"alpha, 3 clamps to 1", kAlphaBlend, 3.0f, {200, 100, 50}},
+    {"alpha, -1 clamps to 0", kAlphaBlend, -1.0f, {100, 150, 200}},
+    {"light, 1", kLightBlend, 1.0f, {255, 250, 250}},
+    {"light, 0.5", kLightBlend, 0.5f, {200, 200, 225}},
+    {"light, 2 clamps to 1", kLightBlend, 2.0f, {255, 250, 250}},
+    {"shade, 1", kShadeBlend, 1.0f, {78, 59, 39}},
+    {"shade, 0.5", kShadeBlend, 0.5f, {89, 104, 120}},
+    {"shade, -2 clamps to 0", kShadeBlend, -2.0f, {100, 150, 200}},
+};
+
+TEST_F(Pixels, BlendModesOnAKnownBackground) {
+    ImageRef white = Solid(8, 8, kFilteredImage);
+    for (const BlendCase& c : kBlendCases) {
+        SetClsColor(100, 150, 200);
+        Cls();
+        SetBlend(c.blend);
+        SetAlpha(c.alpha);
+        SetColor(200, 100, 50);
+        DrawRect(10, 10, 8, 8);
+        DrawImage(white, 30, 10);
+        DrawText(u"\u007f\u007f", 50, 10);  // blank glyphs draw nothing in any mode
+        Grab();
+        ExpectNear(At(13, 13), c.expect, 1, std::string(c.name) + " (rect)");
+        ExpectNear(At(33, 13), c.expect, 1, std::string(c.name) + " (image)");
+        EXPECT_EQ(At(55, 15), (Rgb{100, 150, 200})) << c.name;
+    }
+}
+
+TEST_F(Pixels, TheRendererDoesNotLeanOnEarlierState) {
+    // Each call sets what it needs: an additive call must not leave blending on for a solid one.
+    SetClsColor(100, 100, 100);
+    Cls();
+    SetColor(50, 50, 50);
+    SetBlend(kLightBlend);
+    DrawRect(0, 0, 4, 4);
+    SetBlend(kSolidBlend);
+    DrawRect(10, 0, 4, 4);
+    SetBlend(kMaskBlend);
+    SetAlpha(0.2f);
+    DrawRect(20, 0, 4, 4);
+    SetBlend(kAlphaBlend);
+    DrawRect(30, 0, 4, 4);
+    Grab();
+    EXPECT_EQ(At(1, 1), (Rgb{150, 150, 150}));
+    EXPECT_EQ(At(11, 1), (Rgb{50, 50, 50}));
+    EXPECT_EQ(At(21, 1), (Rgb{100, 100, 100}));
+    ExpectNear(At(31, 1), Rgb{90, 90, 90}, 1, "alpha 0.2");
+}
+
+// --- tiling ---------------------------------------------------------------------
+
+struct TileCase {
+    float x, y, originX, originY, handleX, handleY;
+};
+
+TEST_F(Pixels, TileImageCoversTheWindowOnItsGrid) {
+    // 7 x 5 frame whose every texel is distinct.
+    ImageRef image = LoadImage(MakePixmap(7, 5, true,
+                                          [](int x, int y) {
+                                              return std::array<int, 4>{x * 30 + 10, y * 50 + 10, 77, 255};
+                                          }),
+                               0);
+    const TileCase cases[] = {
+        {0, 0, 0, 0, 0, 0}, {3, 4, -13, -22, 2, 1}, {-100, -37, -5, 0, 0, 0}, {500, 301, 17, 9, 3.0f, 4.0f}};
+    for (const TileCase& c : cases) {
+        SetOrigin(c.originX, c.originY);
+        SetImageHandle(image, c.handleX, c.handleY);
+        // Turning and scaling do not apply to tiles.
+        SetRotation(33);
+        SetScale(3, 0.5f);
+        TileImage(image, c.x, c.y);
+        Grab();
+        const int gx = static_cast<int>(c.x + c.originX - c.handleX);
+        const int gy = static_cast<int>(c.y + c.originY - c.handleY);
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const int tx = ((x - gx) % 7 + 7) % 7, ty = ((y - gy) % 5 + 5) % 5;
+                if (At(x, y) != Rgb{tx * 30 + 10, ty * 50 + 10, 77}) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "grid at " << gx << "," << gy;
+        Cls();
+    }
+}
+
+// --- text -----------------------------------------------------------------------
+
+TEST_F(Pixels, GlyphsLandInTheirCellsEightPixelsApart) {
+    SetColor(255, 0, 0);
+    DrawText(u"A\u00e4g", 40, 50);  // the umlaut is skipped: g follows A directly
+    Grab();
+    const String drawn = u"Ag";
+    for (int i = 0; i < 2; ++i) {
+        const std::uint8_t* rows = detail::GlyphRows(drawn[i]);
+        int on = 0;
+        for (int row = 0; row < 16; ++row) {
+            for (int col = 0; col < 8; ++col) {
+                const bool set = rows[row] & (0x80 >> col);
+                on += set;
+                EXPECT_EQ(At(40 + 8 * i + col, 50 + row), set ? (Rgb{255, 0, 0}) : (Rgb{0, 0, 0}))
+                    << "glyph " << i << " row " << row << " col " << col;
+            }
+        }
+        EXPECT_GT(on, 10) << "the glyph table has a picture for " << static_cast<char>(drawn[i]);
+    }
+    EXPECT_EQ(CountLit(56, 40, 80, 80), 0);
+    EXPECT_EQ(TextWidth(u"A\u00e4g"), 16);
+}
+
+TEST_F(Pixels, TextTurnsAboutItsStart) {
+    DrawText(u"I", 100, 100);
+    Grab();
+    int upright = CountLit(100, 100, 108, 116);
+    ASSERT_GT(upright, 0);
+    Cls();
+    SetRotation(180);
+    DrawText(u"I", 100, 100);  // now spans x 92..99, y 84..99
+    Grab();
+    EXPECT_EQ(CountLit(92, 84, 100, 100), upright);
+    EXPECT_EQ(CountLit(0, 0, kWidth, kHeight), upright);
+}
+
+// --- grabbing -------------------------------------------------------------------
+
+TEST_F(Pixels, GrabbedImageDrawsBackTheSamePixelsOpaque) {
+    SetColor(255, 0, 0);
+    DrawRect(20, 10, 20, 10);
+    SetColor(0, 128, 255);
+    DrawOval(30, 15, 25, 20);
+    SetColor(255, 255, 255);
+    DrawLine(20, 39, 59, 10);
+    Grab();
+    PixmapRef before = screen_;
+
+    ImageRef image = CreateImage(40, 30, 1, kDynamicImage);
+    GrabImage(image, 20, 10);
+    for (size_t i = 3; i < image->pixmaps[0]->pixels.size(); i += 4) {
+        ASSERT_EQ(image->pixmaps[0]->pixels[i], 255) << "every grabbed pixel is opaque";
+    }
+    Cls();
+    SetBlend(kAlphaBlend);
+    SetColor(255, 255, 255);
+    DrawImage(image, 20, 10);
+    Grab();
+    int differing = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 80; ++x) differing += std::memcmp(before->At(x, y), screen_->At(x, y), 3) != 0;
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(Pixels, GrabbingPastTheEdgeGivesOpaqueBlackThere) {
+    SetColor(10, 20, 30);
+    DrawRect(0, 0, kWidth, kHeight);
+    ImageRef image = CreateImage(10, 10, 2, kDynamicImage);
+    GrabImage(image, kWidth - 4, -3, 1);
+    const TPixmap& p = *image->pixmaps[1];
+    EXPECT_EQ(p.At(0, 3)[0], 10);
+    EXPECT_EQ(p.At(3, 9)[2], 30);
+    EXPECT_EQ(p.At(4, 5)[0], 0);
+    EXPECT_EQ(p.At(0, 2)[0], 0);
+    EXPECT_EQ(p.At(9, 0)[3], 255);
+    EXPECT_EQ(image->pixmaps[0]->At(0, 0)[3], 0) << "other frames untouched";
+}
+
+// --- a whole scene, to look at -----------------------------------------------------
+
+TEST_F(Pixels, SceneForTheEye) {
+    ImageRef tile = LoadImage(MakePixmap(16, 16, false,
+                                         [](int x, int y) {
+                                             const bool edge = x == 0 || y == 0;
+                                             return edge
+                                                        ? std::array<int, 4>{0, 0, 0, 255}
+                                                        : std::array<int, 4>{40, 60 + x * 4, 90 + y * 4, 255};
+                                         }),
+                              -1);
+    ImageRef arrow = LoadImage(
+        MakePixmap(24, 12, false,
+                   [](int x, int y) {
+                       const bool body =
+                           (y >= 4 && y < 8 && x < 16) || (x >= 16 && std::abs(y - 6) <= (24 - x) / 2);
+                       return body ? std::array<int, 4>{255, 200, 0, 255} : std::array<int, 4>{0, 0, 0, 255};
+                   }),
+        -1);
+    MidHandleImage(arrow);
+    SetBlend(kAlphaBlend);
+    SetOrigin(-5, -3);
+    TileImage(tile);
+    SetOrigin(0, 0);
+    for (int i = 0; i < 8; ++i) {
+        SetRotation(45.0f * i);
+        DrawImage(arrow, 60, 170);
+    }
+    SetRotation(0);
+    SetScale(1.5f, 1.5f);
+    DrawImage(arrow, 140, 170);
+    SetScale(1, 1);
+    const Rgb colours[] = {{255, 255, 255}, {255, 80, 80}, {80, 255, 80}, {120, 160, 255}, {255, 255, 0}};
+    const char* lines[] = {"The quick brown fox jumps", "over the lazy dog 0123456789",
+                           "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", "Fehler: Druecken Sie eine Taste",
+                           "gjpqy ABCXYZ"};
+    for (int i = 0; i < 5; ++i) {
+        SetColor(colours[i].r, colours[i].g, colours[i].b);
+        DrawText(FromLatin1(lines[i]), 8, 8.0f + 18 * i);
+    }
+    for (int m = kMaskBlend; m <= kShadeBlend; ++m) {
+        SetBlend(m);
+        SetAlpha(0.5f);
+        SetColor(255, 64, 0);
+        DrawRect(190.0f + 24 * (m - 1), 150, 20, 40);
+    }
+    SetAlpha(1);
+    SetBlend(kSolidBlend);
+    SetColor(255, 255, 255);
+    DrawLine(190, 200, 305, 230);
+    DrawOval(250, 100, 50, 30);
+    Grab();
+    EXPECT_GT(CountLit(8, 8, 208, 24), 100);
+    if (const char* path = std::getenv("PG_SCENE_PNG")) {
+        EXPECT_TRUE(pt::SavePixmapPng(screen_, path));
+    }
+}
+
+// Runs last in this file: textures made for the first window are made again for the next.
+TEST_F(Pixels, ImagesDrawAgainAfterTheWindowReopens) {
+    ImageRef image = HalvesImage();
+    DrawImage(image, 0, 0);
+    EndGraphics();
+    Graphics(kWidth, kHeight);
+    SetBlend(kSolidBlend);
+    DrawImage(image, 0, 0);
+    DrawText(u"A", 40, 0);
+    Grab();
+    EXPECT_EQ(At(0, 0), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(19, 9), (Rgb{0, 255, 0}));
+    EXPECT_GT(CountLit(40, 0, 48, 16), 10);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The real window's event pump: SDL events become key codes, characters, mouse state and close requests.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/input.h"
+#include "platform/testing.h"
+
+namespace {
+
+using namespace platform;
+
+// The window is opened by the environment in pixel_drawing.cpp.
+class WindowEvents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PollSystem();
+        platform::testing::ResetInput();
+    }
+    void TearDown() override { platform::testing::ResetInput(); }
+
+    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    static SDL_Event Key(Uint32 type, SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        return e;
+    }
+    static SDL_Event Typed(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+        return e;
+    }
+    static SDL_Event Button(Uint32 type, Uint8 button, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    static SDL_Event Wheel(int y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        e.wheel.direction = direction;
+        return e;
+    }
+};
+
+TEST_F(WindowEvents, KeysArriveAsVirtualKeyCodes) {
+    const struct {
+        SDL_Keycode sym;
+        int code;
+    } cases[] = {
+        {SDLK_a, 65},        {SDLK_z, 90},      {SDLK_0, 48},        {SDLK_9, 57},     {SDLK_RETURN, 13},
+        {SDLK_KP_ENTER, 13}, {SDLK_ESCAPE, 27}, {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},    {SDLK_SPACE, 32},
+        {SDLK_LEFT, 37},     {SDLK_UP, 38},     {SDLK_RIGHT, 39},    {SDLK_DOWN, 40},  {SDLK_F1, 112},
+        {SDLK_F12, 123},     {SDLK_DELETE, 46}, {SDLK_LSHIFT, 16},   {SDLK_RCTRL, 17},
+    };
+    for (const auto& c : cases) {
+        Push(Key(SDL_KEYDOWN, c.sym));
+        PollSystem();
+        EXPECT_EQ(KeyDown(c.code), 1) << SDL_GetKeyName(c.sym);
+        EXPECT_EQ(KeyHit(c.code), 1) << SDL_GetKeyName(c.sym);
+        Push(Key(SDL_KEYUP, c.sym));
+        PollSystem();
+        EXPECT_EQ(KeyDown(c.code), 0) << SDL_GetKeyName(c.sym);
+    }
+}
+
+TEST_F(WindowEvents, TypedTextBecomesCharactersUpTo16Bits) {
+    Push(Typed("a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80Z"));  // a, a-umlaut, euro sign, an emoji, Z
+    PollSystem();
+    EXPECT_EQ(GetChar(), 'a');
+    EXPECT_EQ(GetChar(), 0xE4);
+    EXPECT_EQ(GetChar(), 0x20AC);
+    EXPECT_EQ(GetChar(), 'Z') << "characters beyond 16 bits are dropped";
+    EXPECT_EQ(GetChar(), 0);
+}
+
+TEST_F(WindowEvents, EditingKeysAlsoTypeTheirCharacter) {
+    for (SDL_Keycode sym : {SDLK_BACKSPACE, SDLK_RETURN, SDLK_ESCAPE, SDLK_TAB}) Push(Key(SDL_KEYDOWN, sym));
+    Push(Key(SDL_KEYDOWN, SDLK_LEFT));  // no character
+    PollSystem();
+    EXPECT_EQ(GetChar(), 8);
+    EXPECT_EQ(GetChar(), 13);
+    EXPECT_EQ(GetChar(), 27);
+    EXPECT_EQ(GetChar(), 9);
+    EXPECT_EQ(GetChar(), 0);
+}
+
+TEST_F(WindowEvents, MouseButtonsPositionAndWheel) {
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 17;
+    move.motion.y = 23;
+    Push(move);
+    PollSystem();
+    EXPECT_EQ(MouseX(), 17);
+    EXPECT_EQ(MouseY(), 23);
+
+    const struct {
+        Uint8 sdl;
+        int button;
+    } buttons[] = {{SDL_BUTTON_LEFT, 1}, {SDL_BUTTON_RIGHT, 2}, {SDL_BUTTON_MIDDLE, 3}};
+    for (const auto& b : buttons) {
+        Push(Button(SDL_MOUSEBUTTONDOWN, b.sdl, 40, 50));
+        PollSystem();
+        EXPECT_EQ(MouseDown(b.button), 1) << b.button;
+        EXPECT_EQ(MouseHit(b.button), 1) << b.button;
+        EXPECT_EQ(MouseX(), 40) << "a click also places the pointer";
+        Push(Button(SDL_MOUSEBUTTONUP, b.sdl, 40, 50));
+        PollSystem();
+        EXPECT_EQ(MouseDown(b.button), 0) << b.button;
+    }
+
+    Push(Wheel(1));
+    Push(Wheel(1));
+    PollSystem();
+    EXPECT_EQ(MouseZSpeed(), 2) << "forward counts up";
+    Push(Wheel(-1));
+    PollSystem();
+    EXPECT_EQ(MouseZSpeed(), -1);
+    Push(Wheel(1, SDL_MOUSEWHEEL_FLIPPED));
+    PollSystem();
+    EXPECT_EQ(MouseZSpeed(), -1) << "a flipped wheel reports the physical direction";
+}
+
+TEST_F(WindowEvents, WindowCloseAndQuitAreCloseRequests) {
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    Push(close);
+    PollSystem();
+    EXPECT_EQ(AppTerminate(), 1);
+    EXPECT_EQ(AppTerminate(), 0);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    PollSystem();
+    EXPECT_EQ(AppTerminate(), 1);
+}
+
+}  // namespace
