@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# quorvex end to end: title, "Starten" by a real click, level 0's beam and tool bar, Escape to the pause,
+# then three window-close requests (pause -> play -> title -> end), checked by screenshot pixels.
+# Usage: quorvex_e2e.sh QUORVEX CLOSE_WINDOW WORK_DIR [LSAN_SUPPRESSIONS]
+set -uo pipefail
+game=$1
+close_window=$2
+work=$3
+supp=${4:-}
+rm -rf "$work" && mkdir -p "$work"
+
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+fail() {
+  echo "e2e FAILED: $*"
+  [[ -s $work/game.log ]] && { echo "--- program output"; tail -40 "$work/game.log"; }
+  exit 1
+}
+
+# A display number nobody uses, from :97 on. Xvfb gives up on a number that turns out to be taken
+# (a server may be going away there), and the next one is tried.
+display=""
+for n in $(seq 97 140); do
+  [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+  Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then display=:$n; break; fi
+    sleep 0.1
+  done
+  # Still ours a moment later: not a server that was leaving when we asked.
+  sleep 0.2
+  if [[ -n $display ]] && kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
+  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""; display=""
+done
+[[ -n $display ]] || fail "could not start Xvfb on any display from :97 to :140"
+export DISPLAY=$display
+
+# Mesa and the X libraries keep allocations to the end; the sanitizer build ignores those.
+if [[ -n $supp ]]; then
+  export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+fi
+SDL_VIDEODRIVER=x11 "$game" >"$work/game.log" 2>&1 &
+game_pid=$!
+
+window=""
+for _ in $(seq 300); do
+  window=$(xdotool search --name '^Quorvex$' 2>/dev/null | head -1)
+  [[ -n $window ]] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "quorvex ended before its window opened"
+  sleep 0.1
+done
+[[ -n $window ]] || fail "no window titled Quorvex within 30 s"
+
+shot=0
+# Takes a screenshot after a pause long enough for several 40 Hz frames (more under the sanitizers).
+screenshot() {
+  sleep "${1:-1}"
+  shot=$((shot + 1))
+  import -window root "$work/shot$shot.png" 2>>"$work/import.log" || fail "screenshot $shot failed"
+}
+# "R G B" of one pixel of the latest screenshot.
+pixel() {
+  convert "$work/shot$shot.png" -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.g)] %[fx:int(255*p{$1,$2}.b)]" info:
+}
+expect_pixel() {  # x y description test-expression-on-r-g-b
+  local r g b
+  read -r r g b < <(pixel "$1" "$2")
+  if ! (( $4 )); then fail "$3: pixel ($1, $2) is ($r, $g, $b) in shot$shot.png"; fi
+  echo "ok: $3 ($r, $g, $b)"
+}
+# The red label box drawn at (10, 10) at scale 2: it reaches across the window from y 10 to 65.
+heading_box() { expect_pixel 600 40 "$1" "r > g + 50 && r > b + 50"; }
+no_heading_box() { expect_pixel 600 40 "$1" "!(r > g + 50 && r > b + 50)"; }
+
+screenshot 2
+heading_box "title heading"
+
+# "Starten" acts while the left button is held on its row.
+xdotool mousemove 300 418 mousedown 1
+sleep 0.5
+xdotool mouseup 1
+xdotool mousemove 400 560
+screenshot 1.5
+kill -0 "$game_pid" 2>/dev/null || fail "quorvex ended after Starten"
+no_heading_box "play screen has no heading"
+# Level 0's light at (64, 64) faces down: its yellow beam runs down the column x = 64.
+expect_pixel 64 200 "yellow beam of level 0" "r > 180 && g > 180 && b < 120"
+# The restart button's red box slides in from the right edge; the bar's faint red edge is at the left.
+expect_pixel 785 35 "restart button" "r > 120 && g < 90 && b < 90"
+expect_pixel 5 28 "tool bar edge" "r > g + 15 && r > b + 15"
+
+xdotool key Escape
+screenshot 1.5
+heading_box "pause heading Spielpause"
+# The heading's white text, at scale 2 from (20, 20): some pixel of its first letters is white.
+convert "$work/shot$shot.png" -crop 80x32+20+20 +repage -threshold 85% -format "%[fx:maxima.r]" info: \
+  >"$work/white.txt"
+[[ $(cat "$work/white.txt") == 1 ]] || fail "no white heading text in shot$shot.png"
+echo "ok: heading text"
+
+# One close request ends one loop: pause -> play -> title -> program end.
+"$close_window" "$window" || fail "close request 1"
+screenshot 1.5
+kill -0 "$game_pid" 2>/dev/null || fail "first close request ended the program"
+no_heading_box "back on the play screen"
+expect_pixel 64 200 "beam still there" "r > 180 && g > 180 && b < 120"
+
+"$close_window" "$window" || fail "close request 2"
+screenshot 1.5
+kill -0 "$game_pid" 2>/dev/null || fail "second close request ended the program"
+heading_box "back on the title screen"
+
+"$close_window" "$window" || fail "close request 3"
+status=""
+for _ in $(seq 150); do
+  if ! kill -0 "$game_pid" 2>/dev/null; then
+    wait "$game_pid"
+    status=$?
+    break
+  fi
+  sleep 0.1
+done
+[[ -n $status ]] || fail "quorvex still runs 15 s after the third close request"
+game_pid=""
+[[ $status == 0 ]] || fail "quorvex exited with code $status"
+echo "ok: quorvex exited with code 0 after three close requests"
+echo "1 passed, 0 failed"
