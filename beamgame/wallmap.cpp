@@ -49,14 +49,15 @@ TWallMap& TWallMap::Load(int level) {
              std::to_string(h) + " cells need " + std::to_string(needed) + " bytes, the file has " +
              std::to_string(size) + ")");
     }
-    width = w;
-    height = h;
-    cells.assign(static_cast<size_t>(w) * h, EmptyCell);
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) {
-            // Byte 0 is an empty cell: the value is the byte minus 1, kept to 8 bits.
-            cells[static_cast<size_t>(x) * height + y] = static_cast<std::uint8_t>(ReadByte(stream) - 1);
-        }
+    // A grid with no cells is an empty board on both axes, so that no loop over one axis runs
+    // through billions of columns of nothing.
+    width = (w == 0 || h == 0) ? 0 : w;
+    height = (w == 0 || h == 0) ? 0 : h;
+    cells.assign(static_cast<size_t>(width) * height, EmptyCell);
+    // The file holds the grid column by column, the order of cells[] itself.
+    for (std::uint8_t& cell : cells) {
+        // Byte 0 is an empty cell: the value is the byte minus 1, kept to 8 bits.
+        cell = static_cast<std::uint8_t>(ReadByte(stream) - 1);
     }
     CloseStream(stream);
     return *this;

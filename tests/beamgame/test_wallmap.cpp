@@ -74,6 +74,13 @@ TEST_F(WallMapTest, TrailingBytesAreIgnoredAndEmptyGridsHaveNoWalls) {
     EXPECT_EQ(empty.width, 0);
     EXPECT_FALSE(empty.IsWall(0, 0));
     EXPECT_FALSE(empty.TraceSegment(-10, 5, 40, 5));
+
+    // A huge width with no rows holds no cells: an empty board, not two billion empty columns.
+    WriteLevel(6, {0xff, 0xff, 0xff, 0x7f, 0, 0, 0, 0});
+    TWallMap wide;
+    wide.Load(6);
+    EXPECT_EQ(wide.width, 0);
+    EXPECT_EQ(wide.height, 0);
 }
 
 TEST_F(WallMapTest, BrokenLevelFilesRaiseAnErrorNamingTheFile) {
