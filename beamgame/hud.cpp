@@ -25,7 +25,9 @@ float THud::MouseBoardX() const { return float(MouseX() - game->board->originX);
 
 float THud::MouseBoardY() const { return float(MouseY() - game->board->originY); }
 
-bool THud::Hovered(int x, int y, int w, int h) { return RectsOverlap(x, y, w, h, MouseX(), MouseY(), 1, 1) != 0; }
+bool THud::Hovered(int x, int y, int w, int h) {
+    return RectsOverlap(x, y, w, h, MouseX(), MouseY(), 1, 1) != 0;
+}
 
 void THud::Update() {
     // 1. Escape pauses; the pause loop runs inside this step and the frame goes on after it.

@@ -32,7 +32,7 @@ public:
     // The held tool as its icon image: null, PortalToolIcon or MirrorToolIcon. The board pans only
     // while it is null.
     platform::ImageRef tool;
-    TPlayScreen* game = nullptr;  // back link to the owning play screen
+    TPlayScreen* game = nullptr;    // back link to the owning play screen
     std::uint8_t toolbarSlide = 0;  // 0 retracted .. 33 out
     std::uint8_t restartSlide = 0;  // 0 .. 65
     // The held tool's placement state; empty when none. Portal tool, 8 entries: ghost cell x, y,

@@ -17,11 +17,23 @@ namespace quorvex {
 namespace {
 
 // Indices into toolState while the portal tool is held.
-enum TPortalState { GhostX, GhostY, Facing, Valid, FirstX, FirstY, FirstFacing, PreviewShown, PortalStateSize };
+enum TPortalState {
+    GhostX,
+    GhostY,
+    Facing,
+    Valid,
+    FirstX,
+    FirstY,
+    FirstFacing,
+    PreviewShown,
+    PortalStateSize
+};
 // Indices while the mirror tool is held.
 enum TMirrorState { Angle, Anchored, CentreX, CentreY, MirrorStateSize };
 
-bool HasFirstEnd(const std::vector<float>& s) { return !(s[FirstX] == -1 && s[FirstY] == -1 && s[FirstFacing] == -1); }
+bool HasFirstEnd(const std::vector<float>& s) {
+    return !(s[FirstX] == -1 && s[FirstY] == -1 && s[FirstFacing] == -1);
+}
 
 // Degrees per wheel notch for a held mirror.
 constexpr float MirrorWheelStep = 15;
@@ -70,9 +82,10 @@ void THud::PortalToolStep(bool& click) {
     }
 
     // Valid where the point 14 px ahead of the mouse, not of the cell, lies in a wall.
-    s[Valid] = board.IsWall(float(mx + PortalProbe * Cos(s[Facing])), float(my + PortalProbe * Sin(s[Facing])))
-                   ? 1.0f
-                   : 0.0f;
+    s[Valid] =
+        board.IsWall(float(mx + PortalProbe * Cos(s[Facing])), float(my + PortalProbe * Sin(s[Facing])))
+            ? 1.0f
+            : 0.0f;
     if (board.IsWall(mx, my)) s[Valid] = 0;
 
     const float d = Distance(s[FirstX], s[FirstY], s[GhostX], s[GhostY]);
@@ -166,7 +179,8 @@ void THud::DrawPortalTool() {
         }
         DrawLine(float(s[FirstX] + 16 + ox + 8 * Cos(s[FirstFacing])),
                  float(s[FirstY] + 16 + oy + 8 * Sin(s[FirstFacing])),
-                 float(s[GhostX] + 16 + ox + 8 * Cos(s[Facing])), float(s[GhostY] + 16 + oy + 8 * Sin(s[Facing])));
+                 float(s[GhostX] + 16 + ox + 8 * Cos(s[Facing])),
+                 float(s[GhostY] + 16 + oy + 8 * Sin(s[Facing])));
         SetColor(255, 255, 255);
     }
     if (s[Valid] == 1) {

@@ -49,6 +49,44 @@ const TSolution Solutions[] = {
     {2, -90, -1, {}, {{15, 10, 270, 13, 7, 180}}},
     {3, 0, -1, {{591, 280, -96, 72}, {100, 124, -119, 15}}, {}},
     {4, 0, -1, {{336, 100, -45, 111}}, {}},
+    {5, -45, -1, {}, {}},
+    // Designed by hand along the map's intended route: six right-angle turns.
+    {6,
+     0,
+     -1,
+     {{80, 508, 85, -85},
+      {301, 508, -85, -85},
+      {301, 99, -85, -85},
+      {491, 99, 85, -85},
+      {491, 507, 85, -85},
+      {730, 507, -85, -85}},
+     {}},
+    {7, 0, -1, {{644, 550, 112, 43}, {244, 550, -45, 111}}, {}},
+    {8, 10, 105.75f, {{369, 312, -21, 118}, {356, 248, -8, 120}}, {}},
+    {9,
+     0,
+     -1,
+     {{120, 340, -74, 95}, {827, 452, -99, 67}, {96, 100, 88, 82}, {294, 82, 51, 109}},
+     {{11, 1, 270, 14, 7, 90}}},
+    // The map's own route (two mirrors a lane, angles from its comment), aimed 300 px out.
+    {10,
+     0,
+     -1,
+     {{250, 100, -90, 286},
+      {464, 250, 32, -298},
+      {300, 490, -63, 293},
+      {592, 622, -3, -300},
+      {250, 860, -93, -285},
+      {400, 750, -51, -296}},
+     {}},
+    {11, 0, -1, {{546, 236, 77, 92}, {506, 237, 10, 120}}, {}},
+    // The map's own route: a portal pair through the wall for each beam, mirrors at right angles.
+    {12,
+     0,
+     -1,
+     {{111, 550, 71, -71}, {593, 550, -71, -71}, {112, 81, 71, 70}, {592, 81, 71, -71}},
+     {{3, 10, 270, 3, 8, 90}, {18, 10, 270, 18, 8, 90}}},
+    {13, 0, -1, {{116, 248, 101, 65}, {90, 180, -110, 49}, {87, 166, -114, 37}, {80, 152, -118, 21}}, {}},
 };
 
 class LevelTest : public ::testing::Test {
@@ -146,7 +184,8 @@ protected:
                 for (int i = 0; i < 9 && !found; ++i) {
                     px = 400 - dx / 2 + (i - 4) * 12;
                     py = 300 - dy / 2 + (j - 4) * 12;
-                    found = PressIsNeutral(px, py) && px + dx >= 0 && px + dx < 800 && py + dy >= 0 && py + dy < 600;
+                    found = PressIsNeutral(px, py) && px + dx >= 0 && px + dx < 800 && py + dy >= 0 &&
+                            py + dy < 600;
                 }
             }
             ASSERT_TRUE(found) << "no neutral spot to drag the board from";
@@ -243,7 +282,8 @@ protected:
 
     // The board point a portal end is set from: inside its cell, 4 px from the wall side it faces.
     static std::pair<float, float> FacePoint(int cx, int cy, int facing) {
-        return {float(cx * 32 + 16 + 12 * std::lround(Cos(facing))), float(cy * 32 + 16 + 12 * std::lround(Sin(facing)))};
+        return {float(cx * 32 + 16 + 12 * std::lround(Cos(facing))),
+                float(cy * 32 + 16 + 12 * std::lround(Sin(facing)))};
     }
 
     void PlacePortal(const TPortalMove& p) {
@@ -331,7 +371,8 @@ TEST_F(LevelTest, EveryLevelUpToFourteenIsSolvedThroughTheToolBar) {
         EXPECT_EQ(game->levelIndex, s.level + 2);
         solved[size_t(s.level)] = won;
     }
-    for (int level = 0; level < 15; ++level) EXPECT_TRUE(solved[size_t(level)]) << "no solution for level " << level;
+    for (int level = 0; level < 15; ++level)
+        EXPECT_TRUE(solved[size_t(level)]) << "no solution for level " << level;
 }
 
 TEST_F(LevelTest, LastLevelCannotBeWonAndRestartKeepsTheGameOnIt) {

@@ -33,7 +33,8 @@ protected:
     static std::vector<pt::DrawCall> Rects() {
         std::vector<pt::DrawCall> rects;
         for (const auto& call : pt::DrawLog()) {
-            if (call.kind == pt::CallKind::Rect && call.state.red == 255 && call.state.green == 0) rects.push_back(call);
+            if (call.kind == pt::CallKind::Rect && call.state.red == 255 && call.state.green == 0)
+                rects.push_back(call);
         }
         return rects;
     }
@@ -132,14 +133,15 @@ TEST_F(ScreenTest, HoveringAButtonMakesItsBoxOpaque) {
         std::vector<float> alphas;  // heading, "Weiter", "Beenden"
     };
     // The row reacts from one pixel above the box to its bottom edge (y - 1 to y + 36).
-    for (const Case& c : {Case{300, {0.4f, 0.4f, 0.4f}}, Case{399, {0.4f, 1, 0.4f}}, Case{436, {0.4f, 1, 0.4f}},
-                          Case{437, {0.4f, 0.4f, 0.4f}}}) {
+    for (const Case& c : {Case{300, {0.4f, 0.4f, 0.4f}}, Case{399, {0.4f, 1, 0.4f}},
+                          Case{436, {0.4f, 1, 0.4f}}, Case{437, {0.4f, 0.4f, 0.4f}}}) {
         pt::MoveMouse(790, c.mouseY);  // far right: the padding makes the whole row react
         pt::ClearDrawLog();
         pause.Draw();
         auto rects = Rects();
         ASSERT_EQ(rects.size(), 3u);
-        for (size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(rects[i].state.alpha, c.alphas[i]) << "mouse y " << c.mouseY;
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(rects[i].state.alpha, c.alphas[i]) << "mouse y " << c.mouseY;
     }
     EXPECT_EQ(pause.finished, 0) << "hovering without the button held does nothing";
 }

@@ -13,11 +13,16 @@ protected:
     void SetUp() override {
         HudTest::SetUp();
         auto rows = OpenRows(25, 19);
-        for (auto [cx, cy] : std::vector<std::pair<int, int>>{
-                 {11, 10},                     // right of floor cell (10, 10)
-                 {16, 5}, {15, 6},             // right of and below corner cell (15, 5)
-                 {19, 10}, {20, 11}, {20, 9},  // left, below and above dead end (20, 10)
-                 {4, 2}, {12, 2}, {10, 7}}) {  // above cells (4, 3), (12, 3) and (10, 8)
+        for (auto [cx, cy] :
+             std::vector<std::pair<int, int>>{{11, 10},  // right of floor cell (10, 10)
+                                              {16, 5},
+                                              {15, 6},  // right of and below corner cell (15, 5)
+                                              {19, 10},
+                                              {20, 11},
+                                              {20, 9},  // left, below and above dead end (20, 10)
+                                              {4, 2},
+                                              {12, 2},
+                                              {10, 7}}) {  // above cells (4, 3), (12, 3) and (10, 8)
             rows[cy][cx] = '#';
         }
         Start(rows);
@@ -216,7 +221,8 @@ TEST_F(MirrorToolTest, GhostIsDrawnTurnedAtItsCentreUnderTheHint) {
     bool hint = false;
     for (const auto& call : pt::DrawLog()) {
         if (call.kind == pt::CallKind::Image && call.image == MirrorImage.get()) ghost = &call;
-        if (call.kind == pt::CallKind::Text && call.text == u"Zum drehen, Mausrad verwenden oder ziehen.") hint = true;
+        if (call.kind == pt::CallKind::Text && call.text == u"Zum drehen, Mausrad verwenden oder ziehen.")
+            hint = true;
     }
     EXPECT_TRUE(hint);
     ASSERT_NE(ghost, nullptr);

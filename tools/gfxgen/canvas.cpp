@@ -1,4 +1,4 @@
-// The sprite canvas: supersampled source-over and additive painting, noise and shape helpers.
+// The sprite canvas: supersampled source-over painting, noise and shape helpers.
 #include "canvas.h"
 
 #include <algorithm>
@@ -26,7 +26,8 @@ Rgba WithAlpha(Rgba c, float a) {
 Rgba FromBytes(int r, int g, int b, float a) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
 
 float Hash(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u +
                       static_cast<std::uint32_t>(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
@@ -77,17 +78,6 @@ void Canvas::Paint(const Shader& shader, int samples) {
         dst[1] = g + dst[1] * (1 - a);
         dst[2] = b + dst[2] * (1 - a);
         dst[3] = a + dst[3] * (1 - a);
-    });
-}
-
-void Canvas::PaintAdditive(const Shader& shader, int samples) {
-    PaintWith(shader, samples, [](float* dst, float r, float g, float b, float a) {
-        dst[0] = std::min(dst[0] + r, 1.0f);
-        dst[1] = std::min(dst[1] + g, 1.0f);
-        dst[2] = std::min(dst[2] + b, 1.0f);
-        dst[3] = a + dst[3] * (1 - a);
-        // Premultiplied colour may not exceed alpha.
-        for (int k = 0; k < 3; ++k) dst[3] = std::max(dst[3], dst[k]);
     });
 }
 

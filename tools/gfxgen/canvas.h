@@ -35,8 +35,6 @@ public:
     // Composites the shader over the canvas ("source over"), averaging samples x samples points per
     // pixel so that hard-edged shapes come out antialiased.
     void Paint(const Shader& shader, int samples = 6);
-    // Adds the shader's colour times its alpha (a glow), keeping alpha as for "source over".
-    void PaintAdditive(const Shader& shader, int samples = 6);
 
     Rgba Pixel(int x, int y) const;
 

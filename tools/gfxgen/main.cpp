@@ -8,7 +8,8 @@
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::cerr << "usage: gfxgen OUTPUT_DIR\n  writes the nine quorvex pictures (tileset.png, ...) there\n";
+        std::cerr
+            << "usage: gfxgen OUTPUT_DIR\n  writes the nine quorvex pictures (tileset.png, ...) there\n";
         return 2;
     }
     const std::filesystem::path dir = argv[1];

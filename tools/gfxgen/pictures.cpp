@@ -64,10 +64,14 @@ Rgba ReflectingWallCell(float x, float y) {
     const float top = y, left = x, bottom = 32 - y, right = 32 - x;
     const float nearest = std::min(std::min(top, left), std::min(bottom, right));
     if (nearest < 3) {
-        if (nearest == top) c = FromBytes(246, 249, 255);
-        else if (nearest == left) c = FromBytes(228, 235, 246);
-        else if (nearest == bottom) c = FromBytes(92, 103, 124);
-        else c = FromBytes(108, 119, 140);
+        if (nearest == top)
+            c = FromBytes(246, 249, 255);
+        else if (nearest == left)
+            c = FromBytes(228, 235, 246);
+        else if (nearest == bottom)
+            c = FromBytes(92, 103, 124);
+        else
+            c = FromBytes(108, 119, 140);
     }
     if (bottom < 1 || right < 1) c = FromBytes(58, 66, 82);
     return c;
@@ -113,7 +117,8 @@ Picture Light() {
     canvas.Paint([&](float x, float y) {
         if (!InPolygon(x, y, barrel)) return kTransparent;
         const float halfHeight = 6.0f - (x - 19) * (2.5f / 12);
-        Rgba c = Mix(FromBytes(222, 230, 244), FromBytes(84, 92, 112), (y - 16 + halfHeight) / (2 * halfHeight));
+        Rgba c =
+            Mix(FromBytes(222, 230, 244), FromBytes(84, 92, 112), (y - 16 + halfHeight) / (2 * halfHeight));
         if (std::fabs(y - 16) > halfHeight - 1.1f || x < 20.1f) c = Scale(c, 0.5f);  // dark outline
         return c;
     });
@@ -178,7 +183,7 @@ Picture Target() {
             if (notch < 0.16f && r > 12) c = FromBytes(28, 30, 40);
             return c;
         }
-        if (r >= 8) return FromBytes(24, 26, 36);  // recess
+        if (r >= 8) return FromBytes(24, 26, 36);   // recess
         if (r >= 7) return FromBytes(110, 20, 24);  // crystal rim
         // Crystal with an off-centre highlight.
         const float h = std::hypot(dx + 2.2f, dy + 2.4f);
@@ -204,7 +209,8 @@ void PaintMouth(Canvas& canvas, float cx, float cy, Rgba colour) {
     canvas.Paint([&](float x, float y) {
         const float q = std::hypot((x - cx) / 6.5f, (y - cy) / 15.0f);
         if (q >= 1.0f) return kTransparent;
-        if (q > 0.72f) return Mix(colour, FromBytes(255, 255, 255), 0.25f * (1 - std::fabs(q - 0.86f) / 0.14f));
+        if (q > 0.72f)
+            return Mix(colour, FromBytes(255, 255, 255), 0.25f * (1 - std::fabs(q - 0.86f) / 0.14f));
         return WithAlpha(colour, 0.30f + 0.25f * q);
     });
 }
@@ -254,14 +260,15 @@ Picture MirrorIcon() {
 // ---- placed mirror: the reflecting line runs along the image's vertical axis, 32 px long ----
 
 Picture Mirror() {
-    Canvas canvas(8, 32);
+    Canvas canvas(10, 32);
+    const float cx = 5;
     canvas.Paint([&](float x, float y) {
-        const float d = DistanceToSegment(x, y, 4, 3.5f, 4, 28.5f);
+        const float d = DistanceToSegment(x, y, cx, 3.5f, cx, 28.5f);
         if (d >= 3.6f) return kTransparent;
         if (d >= 2.5f) return FromBytes(22, 30, 48, 0.9f);
-        const float across = std::fabs(x - 4) / 2.5f;
+        const float across = std::fabs(x - cx) / 2.5f;
         Rgba c = Mix(FromBytes(250, 253, 255), FromBytes(120, 142, 180), Clamp01(across));
-        if (x > 2.6f && x < 3.4f) c = Mix(c, FromBytes(190, 240, 255), 0.5f);
+        if (x > cx - 1.4f && x < cx - 0.6f) c = Mix(c, FromBytes(190, 240, 255), 0.5f);
         return c;
     });
     return {"mirror.png", std::move(canvas), true};

@@ -10,7 +10,8 @@ namespace gfxgen {
 std::string WritePng(const std::string& path, int width, int height, int channels,
                      const std::vector<std::uint8_t>& pixels) {
     if (width <= 0 || height <= 0 || (channels != 3 && channels != 4)) return "bad picture size or format";
-    if (pixels.size() != static_cast<size_t>(width) * height * channels) return "pixel buffer has the wrong size";
+    if (pixels.size() != static_cast<size_t>(width) * height * channels)
+        return "pixel buffer has the wrong size";
 
     png_image image;
     std::memset(&image, 0, sizeof image);

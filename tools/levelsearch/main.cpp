@@ -41,7 +41,7 @@ struct Mirror {
     int x, y, dx, dy;  // anchor in board pixels; the mouse is dragged to anchor + (dx, dy)
 };
 struct Portal {
-    int firstX, firstY, firstFacing;  // cell and facing of the first end (end B)
+    int firstX, firstY, firstFacing;     // cell and facing of the first end (end B)
     int secondX, secondY, secondFacing;  // cell and facing of the second end (end A)
 };
 struct Moves {
@@ -69,11 +69,13 @@ std::shared_ptr<TPlayScreen> Build(int level, const Moves& moves) {
     }
     if (moves.wheel != 0) {
         for (const auto& e : game->elements) {
-            if (auto light = std::dynamic_pointer_cast<TLight>(e)) light->SetAngle(light->GetAngle() + float(2 * moves.wheel));
+            if (auto light = std::dynamic_pointer_cast<TLight>(e))
+                light->SetAngle(light->GetAngle() + float(2 * moves.wheel));
         }
     }
     for (const Mirror& m : moves.mirrors) {
-        game->elements.AddLast(std::make_shared<TMirror>()->Create(game.get(), float(m.x), float(m.y), MirrorAngle(m)));
+        game->elements.AddLast(
+            std::make_shared<TMirror>()->Create(game.get(), float(m.x), float(m.y), MirrorAngle(m)));
     }
     for (const Portal& p : moves.portals) {
         game->elements.AddLast(std::make_shared<TPortalPair>()->Create(
@@ -111,7 +113,8 @@ double Score(TPlayScreen& game, int* lit, int* targets) {
             continue;
         }
         double best = 1e9;
-        ForEachSegment(game, [&](TBeamSegment& s) { best = std::min(best, double(Distance(s.x, s.y, t->x, t->y))); });
+        ForEachSegment(
+            game, [&](TBeamSegment& s) { best = std::min(best, double(Distance(s.x, s.y, t->x, t->y))); });
         penalty += std::min(best, 2000.0);
     }
     if (lit) *lit = n;
@@ -125,7 +128,8 @@ double Score(TPlayScreen& game, int* lit, int* targets) {
 double Trial(TPlayScreen& game, const std::shared_ptr<TElement>& piece) {
     std::vector<std::tuple<std::shared_ptr<TLight>, std::shared_ptr<TBeamSegment>, float>> kept;
     for (const auto& e : game.elements) {
-        if (auto light = std::dynamic_pointer_cast<TLight>(e)) kept.emplace_back(light, light->beam, light->angle);
+        if (auto light = std::dynamic_pointer_cast<TLight>(e))
+            kept.emplace_back(light, light->beam, light->angle);
     }
     const auto link = game.elements.AddLast(piece);
     game.RetraceBeams();
@@ -187,6 +191,17 @@ bool Greedy(int level, Moves& moves, bool portals) {
                 spots.push_back({int(std::lround(s.x)), int(std::lround(s.y))});
                 spots.push_back({int(std::lround((s.x + s.endX) / 2)), int(std::lround((s.y + s.endY) / 2))});
             });
+            // A mirror on a light's first segment turns the light itself for every later retrace, so that
+            // board would not stay as found; such spots are left out.
+            std::erase_if(spots, [&](const std::pair<int, int>& p) {
+                for (const auto& e : game->elements) {
+                    if (std::dynamic_pointer_cast<TLight>(e) &&
+                        Distance(float(p.first), float(p.second), e->x, e->y) < 40) {
+                        return true;
+                    }
+                }
+                return false;
+            });
             for (auto [x, y] : spots) {
                 for (auto [dx, dy] : offsets) {
                     const Mirror m{x, y, dx, dy};
@@ -221,9 +236,10 @@ bool Greedy(int level, Moves& moves, bool portals) {
                         }
                         for (int f : {0, 90, 180, 270}) {
                             if (!FaceUsable(board, cx, cy, f)) continue;
-                            const double s = Trial(*game, std::make_shared<TPortalPair>()->Create(
-                                                              game.get(), float(cx * 32), float(cy * 32), f,
-                                                              float(a[0] * 32), float(a[1] * 32), float(a[2])));
+                            const double s =
+                                Trial(*game, std::make_shared<TPortalPair>()->Create(
+                                                 game.get(), float(cx * 32), float(cy * 32), f,
+                                                 float(a[0] * 32), float(a[1] * 32), float(a[2])));
                             if (s > bestScore + 1e-6) {
                                 bestScore = s;
                                 best = moves;
@@ -251,7 +267,8 @@ bool Greedy(int level, Moves& moves, bool portals) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: levelsearch DATA_DIR LEVEL [--wheel Z] [--stop-spin S] [--mirror X,Y,DX,DY]...\n"
-                 "                   [--portal CX,CY,F,CX2,CY2,F2]... [--search] [--portals] [--wheel-range A:B:STEP]\n");
+                 "                   [--portal CX,CY,F,CX2,CY2,F2]... [--search] [--portals] [--wheel-range "
+                 "A:B:STEP]\n");
     return 2;
 }
 
@@ -284,7 +301,8 @@ int main(int argc, char** argv) {
             }
             moves.portals.push_back(p);
         } else if (arg == "--wheel-range") {
-            if (std::sscanf(next(), "%d:%d:%d", &wheelFrom, &wheelTo, &wheelStep) != 3 || wheelStep <= 0) return Usage();
+            if (std::sscanf(next(), "%d:%d:%d", &wheelFrom, &wheelTo, &wheelStep) != 3 || wheelStep <= 0)
+                return Usage();
             search = true;
         } else if (arg == "--search") {
             search = true;

@@ -37,7 +37,9 @@ int main(int argc, char** argv) {
     const std::vector<std::uint8_t> bytes = mapc::EncodeLevelFile(parsed.map);
     {
         std::ofstream out(output, std::ios::binary | std::ios::trunc);
-        if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (out)
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
         if (out) out.close();
         if (!out) {
             std::cerr << "mapc: " << output << ": cannot write\n";

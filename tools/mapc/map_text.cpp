@@ -91,7 +91,8 @@ ParseResult ParseMapText(std::string_view text) {
     map.cells.resize(static_cast<size_t>(map.width) * map.height);
     for (int x = 0; x < map.width; ++x) {
         for (int y = 0; y < map.height; ++y) {
-            map.cells[static_cast<size_t>(x) * map.height + y] = static_cast<std::uint8_t>(CellValueOf(rows[y][x]));
+            map.cells[static_cast<size_t>(x) * map.height + y] =
+                static_cast<std::uint8_t>(CellValueOf(rows[y][x]));
         }
     }
     result.ok = true;
