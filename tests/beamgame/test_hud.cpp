@@ -74,6 +74,26 @@ TEST_F(ToolBarTest, SlotClickBeatsPickUpAndIsTestedAtEverySlide) {
     EXPECT_TRUE(hud->toolState.empty());
 }
 
+TEST_F(ToolBarTest, SlotClickRetracesSoTheLeftToolsPreviewIsGone) {
+    Start(OpenRows(25, 19), [](TPlayScreen& g, int) {
+        AddLight(g, 100, 300, 0);
+        AddTarget(g, 300, 100);
+        g.hud->mirrorStock = 1;
+        g.hud->portalStock = 1;
+    });
+    auto target = All<TTarget>()[0];
+    // The mirror ghost at (300, 300) turns the beam up onto the target: a preview lights it.
+    hud->tool = MirrorToolIcon;
+    hud->toolState = {45, 0, 0, 0};
+    pt::MoveMouse(300, 300);
+    HudFrame();
+    ASSERT_EQ(target->lit, 1);
+    Click(10, 60);  // the portal slot
+    HudFrame();
+    EXPECT_EQ(hud->tool, PortalToolIcon);
+    EXPECT_EQ(target->lit, 0) << "the beams still show the mirror that was put away";
+}
+
 TEST_F(ToolBarTest, BarOutBlocksTheToolsAndTheLightsButNotTheRelease) {
     Start(OpenRows(25, 19), [](TPlayScreen& g, int) {
         AddLight(g, 300, 300, 0);

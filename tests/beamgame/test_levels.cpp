@@ -42,7 +42,10 @@ struct TSolution {
 };
 
 // Found by tools/levelsearch (greedy search with the game's beam engine over mirror anchors on the beams,
-// 180 aim directions, portal faces and wheel settings) on the maps in content/quorvex/levels.
+// 180 aim directions, portal faces and wheel settings) on the maps in content/quorvex/levels, unless the
+// comment above a row says otherwise. The search applies the moves with the calls the tool bar makes;
+// the test below makes them with mouse and wheel input. Rerun the search after changing a map, e.g.
+//   levelsearch build/quorvex 4 --search --portals   or   levelsearch build/quorvex 0 --wheel-range -40:0:4
 const TSolution Solutions[] = {
     {0, -12, -1, {{253, 488, 4, 120}}, {}},
     {1, 0, -1, {{293, 70, 119, 15}}, {}},
@@ -87,6 +90,16 @@ const TSolution Solutions[] = {
      {{111, 550, 71, -71}, {593, 550, -71, -71}, {112, 81, 71, 70}, {592, 81, 71, -71}},
      {{3, 10, 270, 3, 8, 90}, {18, 10, 270, 18, 8, 90}}},
     {13, 0, -1, {{116, 248, 101, 65}, {90, 180, -110, 49}, {87, 166, -114, 37}, {80, 152, -118, 21}}, {}},
+    {14,
+     1,
+     -1,
+     {{197, 480, -83, 86},
+      {1001, 128, 13, 119},
+      {157, 600, -110, 47},
+      {1196, 224, 21, 118},
+      {364, 386, 120, 4},
+      {1198, 248, -120, 8}},
+     {{39, 16, 0, 37, 8, 90}}},
 };
 
 class LevelTest : public ::testing::Test {

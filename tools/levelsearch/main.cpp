@@ -20,6 +20,7 @@
 
 #include "beam.h"
 #include "disco.h"
+#include "gamemain.h"
 #include "geometry.h"
 #include "globals.h"
 #include "hud.h"
@@ -281,6 +282,8 @@ int main(int argc, char** argv) {
     Moves moves;
     bool search = false;
     bool portals = false;
+    std::string shot;
+    int shotX = 0, shotY = 0;
     int wheelFrom = 0, wheelTo = 0, wheelStep = 0;
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -304,6 +307,10 @@ int main(int argc, char** argv) {
             if (std::sscanf(next(), "%d:%d:%d", &wheelFrom, &wheelTo, &wheelStep) != 3 || wheelStep <= 0)
                 return Usage();
             search = true;
+        } else if (arg == "--shot") {
+            shot = next();
+        } else if (arg == "--origin") {
+            if (std::sscanf(next(), "%d,%d", &shotX, &shotY) != 2) return Usage();
         } else if (arg == "--search") {
             search = true;
         } else if (arg == "--portals") {
@@ -313,7 +320,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    testing::UseHeadless(true);
+    // A picture needs the real renderer (SDL_VIDEODRIVER=offscreen works without a display).
+    testing::UseHeadless(shot.empty());
     std::error_code error;
     std::filesystem::current_path(dataDir, error);
     if (error) {
@@ -321,6 +329,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Graphics(800, 600, 0, 60, 0);
+    SetBlend(3);
     for (int i = 0; i < 26; ++i) LabelPadding += u"    ";
     PopulateLevel = ApplyLevelRow;
 
@@ -331,6 +340,15 @@ int main(int argc, char** argv) {
     std::printf("level %d: %d of %d targets lit; mirrors %d of %d, portals %d of %d\n", level, lit, targets,
                 int(moves.mirrors.size()), LevelTable()[size_t(level)].mirrorStock, int(moves.portals.size()),
                 LevelTable()[size_t(level)].portalStock);
+    if (!shot.empty()) {
+        LoadGameImages();
+        game = Build(level, moves);
+        game->board->originX = shotX;
+        game->board->originY = shotY;
+        game->Draw();
+        if (!testing::SavePixmapPng(GrabBackBuffer(), shot))
+            std::fprintf(stderr, "levelsearch: cannot write %s\n", shot.c_str());
+    }
     if (!search) {
         Print(moves);
         return lit == targets ? 0 : 3;
