@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "dataerror.h"
@@ -12,14 +13,24 @@
 
 namespace {
 
+std::filesystem::path scratch;
+
+void RemoveScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+}
+
 // Load reads "level/map0" relative to the working directory: give the run a private one.
+// (The corpus paths handed to the fuzzer must therefore be absolute.)
 void EnterScratchDirectory() {
-    static bool entered = false;
-    if (entered) return;
+    if (!scratch.empty()) return;
     char pattern[] = "/tmp/fuzz_levelfile_XXXXXX";
     const char* dir = mkdtemp(pattern);
-    if (!dir || chdir(dir) != 0 || (std::system("mkdir -p level") != 0)) std::abort();
-    entered = true;
+    if (!dir) std::abort();
+    scratch = dir;
+    std::atexit(RemoveScratchDirectory);
+    std::filesystem::create_directory(scratch / "level");
+    std::filesystem::current_path(scratch);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 # Runs every fuzz target in <build dir>/fuzz for a bounded time from its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$1
+build=$(realpath "$1")
 seconds=${2:-60}
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/scripts/ubsan.supp"
@@ -12,7 +12,7 @@ names=()
 for target in "$build"/fuzz/fuzz_*; do
   [[ -x $target ]] || continue
   name=$(basename "$target")
-  seeds=fuzz/corpus/${name#fuzz_}
+  seeds=$PWD/fuzz/corpus/${name#fuzz_}
   work=$build/fuzz/corpus-$name
   rm -rf "$work"; mkdir -p "$work"
   cp -r "$seeds"/. "$work"/ 2>/dev/null || true

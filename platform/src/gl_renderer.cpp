@@ -14,10 +14,17 @@
 
 namespace platform {
 
-// One uploaded frame. The texture belongs to the context it was made in; after
-// that context is gone the name is stale and is neither used nor deleted.
+// One uploaded frame: a grid of textures, each within the driver's size limit.
+// The textures belong to the context they were made in; after that context is
+// gone the names are stale and are neither used nor deleted.
 struct FrameTexture {
-    GLuint id = 0;
+    struct Piece {
+        GLuint id = 0;
+        int x = 0, y = 0;  // top-left pixel within the frame
+        int width = 0, height = 0;
+        GLint filter = GL_NEAREST;  // as last set on the texture
+    };
+    std::vector<Piece> pieces;
     int generation = 0;
     ~FrameTexture();
 };
@@ -75,6 +82,23 @@ Matrix Transform(float x, float y, float degrees, float scaleX, float scaleY) {
 
 float Clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
+bool Finite(float v) { return std::isfinite(v); }
+
+bool Finite(const Matrix& m) {
+    return Finite(m.a) && Finite(m.b) && Finite(m.c) && Finite(m.d) && Finite(m.tx) && Finite(m.ty);
+}
+
+// Whether the point (x, y) stays finite through the matrix: anything else would
+// reach integer conversions or GL with values neither can take.
+bool MapsFinite(const Matrix& m, float x, float y) {
+    return Finite(x) && Finite(y) && Finite(m.a * x + m.c * y + m.tx) && Finite(m.b * x + m.d * y + m.ty);
+}
+
+bool MapsFinite(const Matrix& m, float left, float top, float right, float bottom) {
+    return Finite(m) && MapsFinite(m, left, top) && MapsFinite(m, right, top) &&
+           MapsFinite(m, right, bottom) && MapsFinite(m, left, bottom);
+}
+
 class OpenGlBackend final : public Backend {
 public:
     ~OpenGlBackend() override { Close(); }
@@ -102,6 +126,10 @@ public:
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        GLint maxTexture = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+        // Every driver offers at least 64; the floor guards against a failed query.
+        maxTextureSize_ = std::max(maxTexture, 64);
         CreateFontTexture();
         Cls(DrawState{}, 0, 0, 0);
         return true;
@@ -130,8 +158,10 @@ public:
     }
 
     void Rect(const DrawState& s, float x, float y, float w, float h) override {
+        const Matrix m = Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY);
+        if (!MapsFinite(m, 0, 0, w, h)) return;
         Prepare(s, 0, false);
-        Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY).Load();
+        m.Load();
         glBegin(GL_QUADS);
         glVertex2f(0, 0);
         glVertex2f(w, 0);
@@ -141,10 +171,14 @@ public:
     }
 
     void Oval(const DrawState& s, float x, float y, float w, float h) override {
+        const Matrix m = Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY);
+        if (!MapsFinite(m, 0, 0, w, h)) return;
         Prepare(s, 0, false);
-        Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY).Load();
+        m.Load();
         const float rx = w / 2, ry = h / 2;
-        const int segments = std::clamp(static_cast<int>((std::fabs(w) + std::fabs(h)) * 1.5f), 24, 512);
+        // Clamped before the conversion: a huge but finite size does not fit an int.
+        const int segments =
+            static_cast<int>(std::clamp((std::fabs(w) + std::fabs(h)) * 1.5f, 24.0f, 512.0f));
         glBegin(GL_TRIANGLE_FAN);
         glVertex2f(rx, ry);
         for (int i = 0; i <= segments; ++i) {
@@ -155,11 +189,12 @@ public:
     }
 
     void Line(const DrawState& s, float x1, float y1, float x2, float y2) override {
-        Prepare(s, 0, false);
         // Stepped on the CPU so that both end points are plotted and no pixel twice:
         // the GL line rules leave out one end, and which one depends on the direction.
         const Matrix m = Transform(x1 + s.originX, y1 + s.originY, s.rotation, s.scaleX, s.scaleY);
         const float dx = x2 - x1, dy = y2 - y1;
+        if (!Finite(m) || !MapsFinite(m, dx, dy)) return;
+        Prepare(s, 0, false);
         const long long px1 = PixelOf(m.tx), py1 = PixelOf(m.ty);
         const long long px2 = PixelOf(m.tx + m.a * dx + m.c * dy), py2 = PixelOf(m.ty + m.b * dx + m.d * dy);
         Matrix().Load();
@@ -173,8 +208,13 @@ public:
     }
 
     void Poly(const DrawState& s, const std::vector<float>& xy) override {
+        const Matrix m = Transform(s.originX, s.originY, s.rotation, s.scaleX, s.scaleY);
+        if (!Finite(m)) return;
+        for (size_t i = 0; i + 1 < xy.size(); i += 2) {
+            if (!MapsFinite(m, xy[i], xy[i + 1])) return;
+        }
         Prepare(s, 0, false);
-        Transform(s.originX, s.originY, s.rotation, s.scaleX, s.scaleY).Load();
+        m.Load();
         // A fan fills convex polygons, the only kind the games draw.
         glBegin(GL_TRIANGLE_FAN);
         for (size_t i = 0; i + 1 < xy.size(); i += 2) glVertex2f(xy[i], xy[i + 1]);
@@ -182,57 +222,48 @@ public:
     }
 
     void Image(const DrawState& s, TImage& image, float x, float y, int frame) override {
-        const GLuint texture = FrameTextureOf(image, frame);
-        if (!texture) return;
-        Prepare(s, texture, true);
-        Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY).Load();
+        const Matrix m = Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY);
         const float left = -image.handleX, top = -image.handleY;
-        const float right = left + image.width, bottom = top + image.height;
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0);
-        glVertex2f(left, top);
-        glTexCoord2f(1, 0);
-        glVertex2f(right, top);
-        glTexCoord2f(1, 1);
-        glVertex2f(right, bottom);
-        glTexCoord2f(0, 1);
-        glVertex2f(left, bottom);
-        glEnd();
+        if (!MapsFinite(m, left, top, left + image.width, top + image.height)) return;
+        FrameTexture* texture = FrameTextureOf(image, frame);
+        if (!texture) return;
+        Prepare(s, texture->pieces.front().id, true);
+        m.Load();
+        // Smoothing only pays off where texels do not land one on one pixel; a
+        // filtered picture drawn unturned and unscaled stays crisp.
+        const bool smooth =
+            (image.flags & kFilteredImage) && (s.rotation != 0 || s.scaleX != 1 || s.scaleY != 1);
+        DrawPieces(*texture, left, top, smooth ? GL_LINEAR : GL_NEAREST);
     }
 
     void Tile(const DrawState& s, TImage& image, float x, float y, int frame) override {
-        const GLuint texture = FrameTextureOf(image, frame);
-        if (!texture) return;
-        Prepare(s, texture, true);
-        Matrix().Load();
-        const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
-        // The grid point at or left of / above the window's corner.
-        float startX = x + s.originX - image.handleX;
-        float startY = y + s.originY - image.handleY;
-        startX -= std::floor(startX / w) * w;
-        startY -= std::floor(startY / h) * h;
+        const double w = image.width, h = image.height;
+        // The grid point at or left of / above the window's corner. fmod is exact, so
+        // even a far-off position lands within one cell of the corner.
+        double startX = std::fmod(static_cast<double>(x) + s.originX - image.handleX, w);
+        double startY = std::fmod(static_cast<double>(y) + s.originY - image.handleY, h);
+        if (!std::isfinite(startX) || !std::isfinite(startY)) return;
         if (startX > 0) startX -= w;
         if (startY > 0) startY -= h;
-        glBegin(GL_QUADS);
-        for (float ty = startY; ty < height_; ty += h) {
-            for (float tx = startX; tx < width_; tx += w) {
-                glTexCoord2f(0, 0);
-                glVertex2f(tx, ty);
-                glTexCoord2f(1, 0);
-                glVertex2f(tx + w, ty);
-                glTexCoord2f(1, 1);
-                glVertex2f(tx + w, ty + h);
-                glTexCoord2f(0, 1);
-                glVertex2f(tx, ty + h);
+        FrameTexture* texture = FrameTextureOf(image, frame);
+        if (!texture) return;
+        Prepare(s, texture->pieces.front().id, true);
+        Matrix().Load();
+        // Copies are never turned or scaled, so texels land one on one pixel.
+        for (double ty = startY; ty < height_; ty += h) {
+            for (double tx = startX; tx < width_; tx += w) {
+                DrawPieces(*texture, static_cast<float>(tx), static_cast<float>(ty), GL_NEAREST);
             }
         }
-        glEnd();
     }
 
     void Text(const DrawState& s, const String& text, float x, float y) override {
         if (!fontTexture_) return;
+        const Matrix m = Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY);
+        const float width = static_cast<float>(text.size()) * kGlyphWidth;
+        if (!MapsFinite(m, 0, 0, width, kGlyphHeight)) return;
         Prepare(s, fontTexture_, true, true);
-        Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY).Load();
+        m.Load();
         const float cellU = 1.0f / kFontColumns, cellV = 1.0f / kFontRows;
         float penX = 0;
         glBegin(GL_QUADS);
@@ -369,14 +400,39 @@ private:
         }
     }
 
-    GLuint FrameTextureOf(TImage& image, int frame) {
+    // Draws the frame's pieces with their top-left corner at (left, top) in the
+    // loaded matrix's space; the first piece is bound already by Prepare.
+    void DrawPieces(FrameTexture& texture, float left, float top, GLint filter) {
+        for (FrameTexture::Piece& piece : texture.pieces) {
+            glBindTexture(GL_TEXTURE_2D, piece.id);
+            if (piece.filter != filter) {
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+                piece.filter = filter;
+            }
+            const float x0 = left + piece.x, y0 = top + piece.y;
+            const float x1 = x0 + piece.width, y1 = y0 + piece.height;
+            glBegin(GL_QUADS);
+            glTexCoord2f(0, 0);
+            glVertex2f(x0, y0);
+            glTexCoord2f(1, 0);
+            glVertex2f(x1, y0);
+            glTexCoord2f(1, 1);
+            glVertex2f(x1, y1);
+            glTexCoord2f(0, 1);
+            glVertex2f(x0, y1);
+            glEnd();
+        }
+    }
+
+    FrameTexture* FrameTextureOf(TImage& image, int frame) {
         if (image.textures.size() < image.pixmaps.size()) image.textures.resize(image.pixmaps.size());
         auto& slot = image.textures[frame];
-        if (slot && slot->generation == gLiveGeneration) return slot->id;
+        if (slot && slot->generation == gLiveGeneration) return slot.get();
         const TPixmap& pixmap = *image.pixmaps[frame];
         if (pixmap.width != image.width || pixmap.height != image.height ||
             pixmap.pixels.size() != static_cast<size_t>(pixmap.width) * pixmap.height * 4) {
-            return 0;
+            return nullptr;
         }
         std::vector<std::uint8_t> premultiplied(pixmap.pixels.size());
         for (size_t i = 0; i < premultiplied.size(); i += 4) {
@@ -387,17 +443,34 @@ private:
         }
         auto texture = std::make_shared<FrameTexture>();
         texture->generation = gLiveGeneration;
-        glGenTextures(1, &texture->id);
-        glBindTexture(GL_TEXTURE_2D, texture->id);
-        const GLint filter = (image.flags & kFilteredImage) ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixmap.width, pixmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     premultiplied.data());
+        // A frame larger than the driver takes is cut into a grid of pieces, each
+        // uploaded straight from its rectangle of the whole frame.
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, pixmap.width);
+        for (int y = 0; y < pixmap.height; y += maxTextureSize_) {
+            for (int x = 0; x < pixmap.width; x += maxTextureSize_) {
+                FrameTexture::Piece piece;
+                piece.x = x;
+                piece.y = y;
+                piece.width = std::min(maxTextureSize_, pixmap.width - x);
+                piece.height = std::min(maxTextureSize_, pixmap.height - y);
+                glGenTextures(1, &piece.id);
+                glBindTexture(GL_TEXTURE_2D, piece.id);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, piece.filter);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, piece.filter);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                glPixelStorei(GL_UNPACK_SKIP_PIXELS, x);
+                glPixelStorei(GL_UNPACK_SKIP_ROWS, y);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, piece.width, piece.height, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, premultiplied.data());
+                texture->pieces.push_back(piece);
+            }
+        }
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
         slot = texture;
-        return texture->id;
+        return texture.get();
     }
 
     void CreateFontTexture() {
@@ -454,6 +527,7 @@ private:
     int height_ = 0;
     GLenum readBuffer_ = GL_BACK;
     GLuint fontTexture_ = 0;
+    int maxTextureSize_ = 64;
 };
 
 }  // namespace
@@ -463,7 +537,10 @@ std::unique_ptr<Backend> CreateOpenGlBackend() { return std::make_unique<OpenGlB
 }  // namespace detail
 
 FrameTexture::~FrameTexture() {
-    if (id != 0 && generation != 0 && generation == detail::gLiveGeneration) glDeleteTextures(1, &id);
+    if (generation == 0 || generation != detail::gLiveGeneration) return;
+    for (const Piece& piece : pieces) {
+        if (piece.id != 0) glDeleteTextures(1, &piece.id);
+    }
 }
 
 }  // namespace platform

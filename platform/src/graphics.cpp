@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "backend.h"
+#include "decoders.h"
 #include "internal.h"
 #include "platform/testing.h"
 
@@ -235,6 +236,8 @@ int TextHeight(const String& text) {
 
 void GrabImage(const ImageRef& image, int x, int y, int frame) {
     if (!ValidFrame(image, frame)) return;
+    // A frame made from an oversized pixmap gets no grab: its copy could not be had.
+    if (static_cast<long long>(image->width) * image->height > detail::kMaxPicturePixels) return;
     if (detail::Backend* b = Active()) b->Grab(Ctx().draw, *image, x, y, frame);
 }
 

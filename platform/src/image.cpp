@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "decoders.h"
+
 namespace platform {
 namespace {
 
@@ -104,6 +106,8 @@ ImageRef LoadAnimImage(const PixmapRef& pixmap, int cellWidth, int cellHeight, i
 
 ImageRef CreateImage(int width, int height, int frames, int flags) {
     if (width <= 0 || height <= 0 || frames <= 0) return nullptr;
+    // The same ceiling as for decoded pictures: a size that cannot be had is refused, not aborted on.
+    if (static_cast<long long>(width) * height > detail::kMaxPicturePixels / frames) return nullptr;
     ImageRef image = NewImage(width, height, ResolveFlags(flags));
     for (int i = 0; i < frames; ++i) image->pixmaps.push_back(CreatePixmap(width, height, true));
     image->textures.resize(image->pixmaps.size());

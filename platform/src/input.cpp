@@ -45,7 +45,7 @@ void Apply(const detail::InputEvent& event) {
     switch (event.type) {
         case Type::KeyDown:
             if (IsKey(event.code)) {
-                ++state.keyHits[event.code];
+                if (!event.repeat) ++state.keyHits[event.code];
                 state.keyHeld[event.code] = true;
             }
             break;
@@ -187,8 +187,9 @@ int MouseZSpeed() {
 
 void FlushMouse() {
     PollSystem();
+    // Held buttons stay: the button is still physically down, and forgetting it
+    // would make MouseDown disagree with the hardware until the next press.
     state.mouseHits.fill(0);
-    state.mouseHeld.fill(false);
     state.wheelSpeed = 0;
 }
 

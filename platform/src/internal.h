@@ -12,6 +12,8 @@ struct InputEvent {
     int code = 0;  // key code, character code, button, or wheel notches
     int x = 0;     // MouseMove
     int y = 0;
+    // KeyDown from the keyboard's auto-repeat: the key is still held, but it is no new press.
+    bool repeat = false;
 };
 
 // input.cpp: the polled state consumes queued events in order.
@@ -23,7 +25,7 @@ void ResetInputState();
 void PumpWindowEvents();
 
 // timer.cpp: the one clock behind MilliSecs, timers, Delay and Flip pacing.
-std::int64_t NowMs();              // monotonic milliseconds
-void SleepMs(std::int64_t ms);     // real sleep, or advancing the manual clock
+std::int64_t NowMs();           // monotonic milliseconds
+void SleepMs(std::int64_t ms);  // real sleep, or advancing the manual clock
 
 }  // namespace platform::detail

@@ -210,6 +210,12 @@ bool SdlWindow::Open(int width, int height, const String& title) {
     // Presents never wait for the display; where the driver refuses, swaps do not wait anyway.
     SDL_GL_SetSwapInterval(0);
     SDL_StartTextInput();
+    // SDL reports motion only when the pointer moves: without this a pointer resting
+    // over the new window would read as (0, 0) until it is touched.
+    int mouseX = 0, mouseY = 0;
+    SDL_PumpEvents();
+    SDL_GetMouseState(&mouseX, &mouseY);
+    QueueEvent({InputEvent::Type::MouseMove, 0, mouseX, mouseY});
     return true;
 }
 
@@ -235,10 +241,13 @@ void SdlWindow::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_KEYDOWN: {
-                // Auto-repeat presses count as presses, as the virtual-key convention has it.
                 const int key = VirtualKeyFromSdl(e.key.keysym.sym);
                 if (key == 0) break;
-                QueueEvent({InputEvent::Type::KeyDown, key});
+                // Auto-repeat keeps the key held but is no new press; it still types below,
+                // so a held Backspace goes on deleting.
+                InputEvent down{InputEvent::Type::KeyDown, key};
+                down.repeat = e.key.repeat != 0;
+                QueueEvent(down);
                 // These keys also type a character (no text-input event carries them).
                 if (key == 8 || key == 9 || key == 13 || key == 27) QueueEvent({InputEvent::Type::Char, key});
                 break;

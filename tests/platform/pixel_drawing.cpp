@@ -1,9 +1,13 @@
 // Pixel tests of the OpenGL path: one real window, exact pixels read back from what was drawn.
+#include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -446,6 +450,139 @@ TEST_F(Pixels, TileImageCoversTheWindowOnItsGrid) {
         EXPECT_EQ(wrong, 0) << "grid at " << gx << "," << gy;
         Cls();
     }
+}
+
+TEST_F(Pixels, FilteredImagesSmoothOnlyWhenTurnedOrScaled) {
+    // Columns alternate white and black: any smoothing shows as grey.
+    ImageRef stripes = LoadImage(MakePixmap(4, 4, true,
+                                            [](int x, int) {
+                                                const int v = x % 2 ? 0 : 255;
+                                                return std::array<int, 4>{v, v, v, 255};
+                                            }),
+                                 kFilteredImage);
+    SetClsColor(0, 0, 200);  // the background is neither black nor white
+    const auto greys = [this](int x0, int y0) {
+        int n = 0;
+        for (int y = y0 - 3; y < y0 + 8; ++y) {
+            for (int x = x0 - 3; x < x0 + 8; ++x) {
+                const Rgb c = At(x, y);
+                if (c != Rgb{0, 0, 0} && c != Rgb{255, 255, 255} && c != Rgb{0, 0, 200}) ++n;
+            }
+        }
+        return n;
+    };
+    const struct {
+        float rotation, scaleX, scaleY;
+        bool smooth;
+    } cases[] = {{0, 1, 1, false}, {45, 1, 1, true}, {0, 1.5f, 1.5f, true}, {0, 1, 1, false}};
+    for (const auto& c : cases) {
+        Cls();
+        SetRotation(c.rotation);
+        SetScale(c.scaleX, c.scaleY);
+        DrawImage(stripes, 100.25f, 100.25f);  // between pixel centres
+        Grab();
+        if (c.smooth) {
+            EXPECT_GT(greys(100, 100), 0) << "turned " << c.rotation << " scaled " << c.scaleX;
+        } else {
+            EXPECT_EQ(greys(100, 100), 0) << "unturned and unscaled stays crisp";
+            int white = 0;
+            for (int y = 95; y < 110; ++y) {
+                for (int x = 95; x < 110; ++x) white += At(x, y) == Rgb{255, 255, 255} ? 1 : 0;
+            }
+            EXPECT_EQ(white, 8) << "two white columns of four texels, one pixel each";
+        }
+    }
+}
+
+TEST_F(Pixels, FramesBeyondTheTextureLimitAreDrawnInPieces) {
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    ASSERT_GT(limit, 0);
+    const int width = limit + 16;
+    // Red up to the limit, green beyond; the first column blue.
+    ImageRef image = CreateImage(width, 2, 1, 0);
+    ASSERT_TRUE(image);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = image->pixmaps[0]->At(x, y);
+            p[0] = x < limit ? 255 : 0;
+            p[1] = x < limit ? 0 : 255;
+            p[2] = x == 0 ? 255 : 0;
+            p[3] = 255;
+        }
+    }
+    DrawImage(image, 10.0f, 50.0f);
+    DrawImage(image, static_cast<float>(100 - limit), 10.0f);  // the seam at screen x 100
+    Grab();
+    EXPECT_EQ(At(10, 50), (Rgb{255, 0, 255}));
+    EXPECT_EQ(At(11, 51), (Rgb{255, 0, 0}));
+    for (int y : {10, 11}) {
+        EXPECT_EQ(At(99, y), (Rgb{255, 0, 0})) << "last texel of the first piece, row " << y;
+        EXPECT_EQ(At(100, y), (Rgb{0, 255, 0})) << "first texel of the second piece, row " << y;
+        EXPECT_EQ(At(115, y), (Rgb{0, 255, 0})) << "last column, row " << y;
+        EXPECT_EQ(At(116, y), (Rgb{0, 0, 0})) << "past the frame, row " << y;
+    }
+    EXPECT_EQ(At(100, 12), (Rgb{0, 0, 0}));
+}
+
+TEST_F(Pixels, NonFiniteCoordinatesDrawNothing) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    ImageRef image = Solid(8, 8);
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+    } cases[] = {
+        {"line to infinity", [] { DrawLine(10, 10, kInf, 10); }},
+        {"line from NaN", [] { DrawLine(kNaN, 20, 30, 20); }},
+        {"line scaled past float range",
+         [] {
+             SetScale(1e30f, 1e30f);
+             DrawLine(10, 30, 1e10f, 30);
+         }},
+        {"rect of infinite width", [] { DrawRect(10, 10, kInf, 5); }},
+        {"oval at NaN", [] { DrawOval(kNaN, 10, 20, 20); }},
+        {"oval of infinite size", [] { DrawOval(10, 10, kInf, kInf); }},
+        {"poly with a NaN point",
+         [] {
+             DrawPoly({10, 10, 50, 10, kNaN, 50});
+         }},
+        {"image at infinity", [image] { DrawImage(image, kInf, 10); }},
+        {"image turned by NaN",
+         [image] {
+             SetRotation(kNaN);
+             DrawImage(image, 10, 10);
+         }},
+        {"tile at NaN", [image] { TileImage(image, kNaN, 0); }},
+        {"text under an infinite origin",
+         [] {
+             SetOrigin(-kInf, 0);
+             DrawText(u"AB", 10, 10);
+         }},
+    };
+    for (const auto& c : cases) {
+        Cls();
+        c.draw();
+        SetScale(1, 1);
+        SetRotation(0);
+        SetOrigin(0, 0);
+        Grab();
+        EXPECT_EQ(CountLit(0, 0, kWidth, kHeight), 0) << c.name;
+    }
+}
+
+TEST_F(Pixels, TilesFarOffStillLandOnTheirGrid) {
+    // A far-off start used to lose the grid to rounding (or never reach the window).
+    ImageRef image = LoadImage(
+        MakePixmap(
+            7, 4, true,
+            [](int x, int) {
+                return x == 0 ? std::array<int, 4>{255, 255, 255, 255} : std::array<int, 4>{0, 0, 0, 255};
+            }),
+        0);
+    TileImage(image, 1e9f, 0);  // a float exactly; 1e9 = 7 * 142857142 + 6
+    Grab();
+    for (int x = 0; x < 40; ++x) EXPECT_EQ(Lit(x, 1), x % 7 == 6) << x;
 }
 
 // --- text -----------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/testing.h"
 
@@ -74,6 +75,24 @@ TEST_F(WindowEvents, KeysArriveAsVirtualKeyCodes) {
     }
 }
 
+TEST_F(WindowEvents, AutoRepeatHoldsAndTypesButIsNoPress) {
+    Push(Key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    for (int i = 0; i < 3; ++i) {
+        SDL_Event repeat = Key(SDL_KEYDOWN, SDLK_BACKSPACE);
+        repeat.key.repeat = 1;
+        Push(repeat);
+    }
+    PollSystem();
+    EXPECT_EQ(KeyHit(kKeyBackspace), 1);
+    EXPECT_EQ(KeyDown(kKeyBackspace), 1);
+    int typed = 0;
+    while (GetChar() == kKeyBackspace) ++typed;
+    EXPECT_EQ(typed, 4) << "a held Backspace goes on deleting";
+    Push(Key(SDL_KEYUP, SDLK_BACKSPACE));
+    PollSystem();
+    EXPECT_EQ(KeyDown(kKeyBackspace), 0);
+}
+
 TEST_F(WindowEvents, TypedTextBecomesCharactersUpTo16Bits) {
     Push(Typed("a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80Z"));  // a, a-umlaut, euro sign, an emoji, Z
     PollSystem();
@@ -130,6 +149,25 @@ TEST_F(WindowEvents, MouseButtonsPositionAndWheel) {
     Push(Wheel(1, SDL_MOUSEWHEEL_FLIPPED));
     PollSystem();
     EXPECT_EQ(MouseZSpeed(), -1) << "a flipped wheel reports the physical direction";
+}
+
+TEST_F(WindowEvents, ANewWindowKnowsWhereThePointerRests) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_WarpMouseInWindow(window, 77, 55);
+    // Only SDL's pointer state is left, as for a pointer that rests while the window opens.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    if (x != 77 || y != 55) GTEST_SKIP() << "this video driver keeps no pointer position";
+
+    const int width = GraphicsWidth(), height = GraphicsHeight();
+    EndGraphics();
+    platform::testing::ResetInput();
+    Graphics(width, height, 0, 60, 0);
+    EXPECT_EQ(MouseX(), 77);
+    EXPECT_EQ(MouseY(), 55);
 }
 
 TEST_F(WindowEvents, WindowCloseAndQuitAreCloseRequests) {

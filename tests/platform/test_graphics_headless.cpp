@@ -300,6 +300,25 @@ TEST(Images, AutomaticFlagsMaskBlackOnlyWherePicturesHaveNoAlpha) {
     EXPECT_EQ(CreateImage(2, 2, 1, kDynamicImage)->flags, kDynamicImage);
 }
 
+TEST(Images, CreateImageRefusesMorePixelsThanAPictureMayHold) {
+    const struct {
+        int width, height, frames;
+    } refused[] = {
+        {100000, 100000, 1},  // far beyond memory
+        {65537, 1024, 1},     // one row past the ceiling
+        {46341, 46341, 1},    // int pixel count overflows
+        {4096, 4096, 5},      // each frame fits, all do not
+        {1, 1, 2147483647},   // frames alone
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(CreateImage(c.width, c.height, c.frames), nullptr)
+            << c.width << "x" << c.height << " x" << c.frames;
+    }
+    ImageRef wide = CreateImage(16400, 2, 3);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->Frames(), 3);
+}
+
 TEST(Images, AnimImageCutsCellsRowByRowFromTheFirst) {
     // 3 x 2 cells of 2 x 2 pixels; each pixel's red value is its cell number.
     PixmapRef sheet = MakePixmap(7, 5, true, [](int x, int y) -> std::array<std::uint8_t, 4> {

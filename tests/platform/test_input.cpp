@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "internal.h"
 #include "platform/input.h"
 #include "platform/testing.h"
 
@@ -45,6 +46,31 @@ TEST_F(InputTest, KeyDownFollowsTheHeldState) {
     EXPECT_EQ(KeyDown(kKeyLeft), 0);
 }
 
+// Auto-repeat arrives as further key-downs of a held key; none of them is a press.
+void QueueRepeat(int key) {
+    detail::InputEvent event{detail::InputEvent::Type::KeyDown, key};
+    event.repeat = true;
+    detail::QueueEvent(event);
+}
+
+TEST_F(InputTest, AutoRepeatKeepsTheKeyHeldWithoutNewHits) {
+    PressKey(kKeyRight);
+    for (int i = 0; i < 5; ++i) QueueRepeat(kKeyRight);
+    EXPECT_EQ(KeyHit(kKeyRight), 1);
+    EXPECT_EQ(KeyDown(kKeyRight), 1);
+    QueueRepeat(kKeyRight);
+    EXPECT_EQ(KeyHit(kKeyRight), 0);
+    ReleaseKey(kKeyRight);
+    EXPECT_EQ(KeyDown(kKeyRight), 0);
+
+    // A repeat whose first press was flushed away still holds the key, yet is no hit.
+    PressKey(kKeyUp);
+    FlushKeys();
+    QueueRepeat(kKeyUp);
+    EXPECT_EQ(KeyDown(kKeyUp), 1);
+    EXPECT_EQ(KeyHit(kKeyUp), 0);
+}
+
 TEST_F(InputTest, CodesOutsideOneTo255AreIgnored) {
     for (int code : {0, -1, 256, 1000}) {
         PressKey(code);
@@ -79,7 +105,7 @@ TEST_F(InputTest, GetCharGivesOneCharacterPerCallInOrder) {
     EXPECT_EQ(got, (std::vector<int>{'a', 'B', 0xE4, ' ', 0}));
 }
 
-TEST_F(InputTest, MouseHitsCountUntilReadAndFlushMouseClearsThem) {
+TEST_F(InputTest, MouseHitsCountUntilReadAndFlushMouseClearsThemButNotHeldButtons) {
     PressMouse(kMouseLeft);
     ReleaseMouse(kMouseLeft);
     PressMouse(kMouseLeft);
@@ -91,8 +117,8 @@ TEST_F(InputTest, MouseHitsCountUntilReadAndFlushMouseClearsThem) {
     TurnWheel(2);
     FlushMouse();
     EXPECT_EQ(MouseHit(kMouseRight), 0);
-    EXPECT_EQ(MouseDown(kMouseLeft), 0);
-    EXPECT_EQ(MouseDown(kMouseRight), 0);
+    EXPECT_EQ(MouseDown(kMouseLeft), 1);  // buttons still held stay held
+    EXPECT_EQ(MouseDown(kMouseRight), 1);
     EXPECT_EQ(MouseZSpeed(), 0);
     EXPECT_EQ(MouseX(), 120);  // the pointer stays where it is
     EXPECT_EQ(MouseY(), 45);
@@ -179,6 +205,18 @@ TEST_F(InputTest, WaitKeyIgnoresTheCloseRequestAndOtherEvents) {
     EXPECT_EQ(sleeps, 4);
     EXPECT_EQ(AppTerminate(), 1);  // still pending for the program's loop
     EXPECT_EQ(MouseHit(kMouseLeft), 1);
+}
+
+TEST_F(InputTest, WaitKeyIsNotEndedByAutoRepeat) {
+    UseManualClock(true);
+    int sleeps = 0;
+    OnSleep([&sleeps](std::int64_t) {
+        ++sleeps;
+        if (sleeps <= 3) QueueRepeat(kKeySpace);  // a key held since before the wait
+        if (sleeps == 4) PressKey(kKeyA);
+    });
+    EXPECT_EQ(WaitKey(), kKeyA);
+    EXPECT_EQ(sleeps, 4);
 }
 
 TEST_F(InputTest, WaitKeyClearsHeldKeysAndWaitsForANewPress) {

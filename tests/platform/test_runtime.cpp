@@ -227,6 +227,85 @@ TEST_F(TListTest, CountAndClear) {
     EXPECT_EQ(Ids(), std::vector<int>{3});
 }
 
+TEST_F(TListTest, EnumeratorsNestWithTheirOwnPositions) {
+    for (int id = 1; id <= 3; ++id) list.AddLast(Make(id));
+    std::vector<int> pairs;
+    for (auto outer = list.ObjectEnumerator(); outer.HasNext();) {
+        const int id = outer.NextObject()->id;
+        for (auto inner = list.ObjectEnumerator(); inner.HasNext();)
+            pairs.push_back(id * 10 + inner.NextObject()->id);
+    }
+    EXPECT_EQ(pairs, (std::vector<int>{11, 12, 13, 21, 22, 23, 31, 32, 33}));
+}
+
+TEST_F(TListTest, EnumeratorSurvivesRemovalAndSeesAppends) {
+    std::vector<std::shared_ptr<TLink<Item>>> links;
+    for (int id = 1; id <= 5; ++id) links.push_back(list.AddLast(Make(id)));
+
+    std::vector<int> visited;
+    auto walk = list.ObjectEnumerator();
+    links[0]->Remove();  // removed before the walk's first step
+    while (walk.HasNext()) {
+        const int id = walk.NextObject()->id;
+        visited.push_back(id);
+        if (id == 2) links[1]->Remove();     // the entry just given
+        if (id == 3) links[3]->Remove();     // the one the walk would give next
+        if (id == 5) list.AddLast(Make(6));  // appended after the last one was given
+    }
+    EXPECT_EQ(visited, (std::vector<int>{2, 3, 5, 6}));
+    EXPECT_EQ(walk.NextObject(), nullptr);
+    EXPECT_FALSE(walk.HasNext());
+}
+
+TEST_F(TListTest, EnumeratorOfAnEmptyOrClearedList) {
+    EXPECT_FALSE(list.ObjectEnumerator().HasNext());
+    list.AddLast(Make(1));
+    list.AddLast(Make(2));
+    auto walk = list.ObjectEnumerator();
+    EXPECT_EQ(walk.NextObject()->id, 1);
+    list.Clear();
+    EXPECT_FALSE(walk.HasNext());
+}
+
+TEST(TListLifetimeTest, AClearedLinkKeepsOnlyItsOwnValue) {
+    TList<Item> list;
+    auto kept = std::make_shared<Item>(Item{1});
+    auto link = list.AddLast(kept);
+    auto other = std::make_shared<Item>(Item{2});
+    const std::weak_ptr<Item> watch = other;
+    list.AddLast(std::move(other));
+    list.Clear();
+    EXPECT_TRUE(watch.expired()) << "the cleared link still holds the rest of the list";
+    EXPECT_EQ(link->Value()->id, 1);
+}
+
+TEST(TListLifetimeTest, ADestroyedListReleasesTheEntriesAfterAKeptLink) {
+    std::shared_ptr<TLink<Item>> link;
+    std::weak_ptr<Item> watch;
+    {
+        TList<Item> list;
+        link = list.AddLast(std::make_shared<Item>(Item{1}));
+        auto other = std::make_shared<Item>(Item{2});
+        watch = other;
+        list.AddLast(std::move(other));
+    }
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST(TListLifetimeTest, ALongChainOfRemovedLinksIsReleasedWithoutDeepRecursion) {
+    // Each removed link keeps its successor; the chain behind the first one is
+    // as long as the list was, far deeper than the stack allows recursing.
+    constexpr int kLength = 1'000'000;
+    TList<Item> list;
+    const auto value = std::make_shared<Item>(Item{0});
+    auto head = list.AddLast(value);
+    for (int i = 1; i < kLength; ++i) list.AddLast(value);
+    while (auto first = list.FirstLink()) first->Remove();
+    EXPECT_EQ(value.use_count(), kLength + 1);
+    head.reset();
+    EXPECT_EQ(value.use_count(), 1);
+}
+
 TEST(TListLifetimeTest, LinkOutlivesItsList) {
     std::shared_ptr<TLink<Item>> link;
     {

@@ -10,10 +10,10 @@
 namespace platform {
 
 // Image flags. -1 selects every flag: masked and filtered.
-constexpr int kFilteredImage = 1;  // smoothed (linear) when turned or scaled
-constexpr int kMaskedImage = 2;    // pure black becomes transparent where the picture has no alpha
-constexpr int kMipmappedImage = 4; // accepted, treated as filtered
-constexpr int kDynamicImage = 8;   // neither masked nor filtered unless asked
+constexpr int kFilteredImage = 1;   // smoothed (linear) when turned or scaled
+constexpr int kMaskedImage = 2;     // pure black becomes transparent where the picture has no alpha
+constexpr int kMipmappedImage = 4;  // accepted, treated as filtered
+constexpr int kDynamicImage = 8;    // neither masked nor filtered unless asked
 constexpr int kAutoImageFlags = -1;
 
 // Pixels in memory: RGBA, 8 bits each, top row first, no padding.
@@ -36,11 +36,11 @@ using PixmapRef = std::shared_ptr<TPixmap>;
 struct FrameTexture;
 
 struct TImage {
-    int width = 0;   // frame size
+    int width = 0;  // frame size
     int height = 0;
     float handleX = 0;
     float handleY = 0;
-    int flags = 0;   // resolved flags (never -1)
+    int flags = 0;  // resolved flags (never -1)
     // The pixels of every frame as the image keeps them (after masking).
     std::vector<PixmapRef> pixmaps;
     // Per frame, created by the drawing backend on first use.
@@ -69,7 +69,8 @@ ImageRef LoadAnimImage(const String& path, int cellWidth, int cellHeight, int fi
                        int flags = kAutoImageFlags);
 ImageRef LoadAnimImage(const PixmapRef& pixmap, int cellWidth, int cellHeight, int first, int count,
                        int flags = kAutoImageFlags);
-// Empty (transparent black) image of `frames` frames.
+// Empty (transparent black) image of `frames` frames; null when the frames
+// together hold more pixels than a decoded picture may.
 ImageRef CreateImage(int width, int height, int frames = 1, int flags = kAutoImageFlags);
 void MidHandleImage(const ImageRef& image);
 void SetImageHandle(const ImageRef& image, float x, float y);

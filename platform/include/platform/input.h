@@ -20,7 +20,8 @@ constexpr int kMouseLeft = 1;
 constexpr int kMouseRight = 2;
 constexpr int kMouseMiddle = 3;
 
-// Presses of the key since the previous call for it; clears them.
+// Presses of the key since the previous call for it; clears them. Auto-repeat
+// is no press.
 int KeyHit(int key);
 // 1 while the key is held.
 int KeyDown(int key);
@@ -42,8 +43,8 @@ int MouseY();
 int MouseZ();
 // Wheel notches since the previous call.
 int MouseZSpeed();
-// Discards every pending mouse click, held button and wheel motion (MouseZSpeed);
-// the pointer position and MouseZ stay.
+// Discards every pending mouse click and wheel motion (MouseZSpeed); held
+// buttons, the pointer position and MouseZ stay.
 void FlushMouse();
 
 // 1 when the window-close request is pending; reading clears it.

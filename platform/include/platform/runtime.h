@@ -48,14 +48,26 @@ void ResetRandForTesting();
 // Doubly linked list of shared objects. AddLast returns the entry's link;
 // removing through the link takes out exactly that entry. A walk keeps its own
 // position, so walks may nest and entries may be removed or appended while a
-// walk runs: a removed link still knows its successor, and the walk skips
-// links that are no longer in the list.
+// walk runs: a link removed by Remove still knows its successor, and the walk
+// skips links that are no longer in the list. So a removed link the caller
+// keeps also keeps its successors alive until it is released, or until the
+// list is cleared or destroyed (Clear lets go of every successor it unlinks).
 template <class T>
 class TList;
 
 template <class T>
 class TLink {
 public:
+    TLink() = default;
+    TLink(const TLink&) = delete;
+    TLink& operator=(const TLink&) = delete;
+    // Releases a chain of removed links one by one: letting the members go
+    // would recurse once per link and overflow the stack on a long chain.
+    ~TLink() {
+        std::shared_ptr<TLink> next = std::move(next_);
+        while (next && next.use_count() == 1) next = std::move(next->next_);
+    }
+
     const std::shared_ptr<T>& Value() const { return value_; }
     // Takes this entry out of its list; does nothing when already removed.
     void Remove();
@@ -106,13 +118,22 @@ public:
         return false;
     }
 
+    // Unlinks front to back (no recursion however long the list) and lets every
+    // unlinked link forget its successor, so a link kept elsewhere holds on to
+    // its own value only. A walk standing on a cleared link ends there.
     void Clear() {
-        while (first_) Unlink(first_.get());
+        while (first_) {
+            std::shared_ptr<Link> link = first_;
+            Unlink(link.get());
+            link->next_.reset();
+        }
     }
 
     int Count() const { return count_; }
     bool IsEmpty() const { return count_ == 0; }
     std::shared_ptr<Link> FirstLink() const { return first_; }
+
+    class Enumerator;
 
     // Forward walk in list order. The walk holds its current link, so removing
     // that entry (or any other) during the walk is safe.
@@ -130,6 +151,7 @@ public:
         bool operator!=(const Iterator& other) const { return link_ != other.link_; }
 
     private:
+        friend class Enumerator;
         void SkipRemoved() {
             while (link_ && !link_->InList()) link_ = link_->next_;
         }
@@ -138,6 +160,30 @@ public:
 
     Iterator begin() const { return Iterator(first_); }
     Iterator end() const { return Iterator(); }
+
+    // The same walk as Iterator, asked step by step. It keeps the entry it gave
+    // last and looks for the next one only when asked, so an entry removed or
+    // appended after NextObject is seen the way a range-for walk sees it.
+    class Enumerator {
+    public:
+        explicit Enumerator(std::shared_ptr<Link> first) : start_(std::move(first)) {}
+        bool HasNext() const { return Peek() != Iterator(); }
+        // The next entry's object, null when the walk is over.
+        std::shared_ptr<T> NextObject() {
+            Iterator next = Peek();
+            if (next == Iterator()) return nullptr;
+            given_ = next.link_;
+            start_.reset();
+            return given_->value_;
+        }
+
+    private:
+        Iterator Peek() const { return Iterator(given_ ? given_->next_ : start_); }
+        std::shared_ptr<Link> start_;  // until the first entry is given
+        std::shared_ptr<Link> given_;
+    };
+
+    Enumerator ObjectEnumerator() const { return Enumerator(first_); }
 
 private:
     friend class TLink<T>;
