@@ -64,15 +64,19 @@ void FailExit(const std::string& message) {
     std::exit(1);
 }
 
+void PrepareGame() {
+    LoadGameImages();
+    LabelPadding.clear();
+    for (int i = 0; i < 26; ++i) LabelPadding += u"    ";
+    PopulateLevel = ApplyLevelRow;
+}
+
 void GameMain() {
     try {
         AppTitle(u"Quorvex");
         Graphics(800, 600, 0, 60, 0);
         SetBlend(3);
-        LoadGameImages();
-        LabelPadding.clear();
-        for (int i = 0; i < 26; ++i) LabelPadding += u"    ";
-        PopulateLevel = ApplyLevelRow;
+        PrepareGame();
         auto title = std::make_shared<TTitleScreen>();
         title->Run();
     } catch (const TDataError& error) {

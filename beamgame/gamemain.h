@@ -20,6 +20,10 @@ platform::ImageRef LoadGameImage(const platform::String& path);
 // Throws TDataError naming the file at fault.
 void LoadGameImages();
 
+// Everything the game sets up once after the window opens: the nine images, LabelPadding and the
+// level table behind BuildLevel. Throws TDataError naming the file at fault.
+void PrepareGame();
+
 // Says on standard error what is wrong and ends the program with exit code 1.
 [[noreturn]] void FailExit(const std::string& message);
 

@@ -368,24 +368,18 @@ private:
                 glColor4f(r, g, b, alpha);
                 break;
             case kAlphaBlend:
-                glEnable(GL_BLEND);
-                glDisable(GL_ALPHA_TEST);
-                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                glColor4f(r * alpha, g * alpha, b * alpha, alpha);
-                break;
             case kLightBlend:
+            case kShadeBlend: {
+                // Alpha: src + dst * (1 - a). Light: dst + src * a.
+                // Shade: dst * (src * a + 1 - a), full shade at alpha 1, none at alpha 0.
+                const GLenum sourceFactor = s.blend == kShadeBlend ? GL_DST_COLOR : GL_ONE;
+                const GLenum destFactor = s.blend == kLightBlend ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA;
                 glEnable(GL_BLEND);
                 glDisable(GL_ALPHA_TEST);
-                glBlendFunc(GL_ONE, GL_ONE);
+                glBlendFunc(sourceFactor, destFactor);
                 glColor4f(r * alpha, g * alpha, b * alpha, alpha);
                 break;
-            case kShadeBlend:
-                // dst * (src * a + 1 - a): full shade at alpha 1, none at alpha 0.
-                glEnable(GL_BLEND);
-                glDisable(GL_ALPHA_TEST);
-                glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
-                glColor4f(r * alpha, g * alpha, b * alpha, alpha);
-                break;
+            }
             case kSolidBlend:
             default:
                 // Alpha plays no part in replacing.

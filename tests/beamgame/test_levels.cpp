@@ -116,10 +116,7 @@ protected:
         std::filesystem::current_path(QUORVEX_DATA_DIR);
         Graphics(800, 600, 0, 60, 0);
         SetBlend(3);
-        LoadGameImages();
-        LabelPadding.clear();
-        for (int i = 0; i < 26; ++i) LabelPadding += u"    ";
-        PopulateLevel = ApplyLevelRow;
+        PrepareGame();
     }
     void TearDown() override {
         if (previousDir.empty()) return;

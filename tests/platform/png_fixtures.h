@@ -15,7 +15,7 @@ namespace fixtures {
 
 // One PNG to write: rows already packed in the file's own layout (bytes per
 // row as libpng expects for the colour type and depth, 16-bit samples big-endian).
-struct PngSpec {
+struct PngPicture {
     int width = 1;
     int height = 1;
     int colorType = PNG_COLOR_TYPE_RGB;
@@ -37,7 +37,7 @@ inline void Write(png_structp png, png_bytep data, png_size_t n) {
 }
 inline void Flush(png_structp) {}
 
-inline bool Encode(const PngSpec& spec, png_color_16& trnsColor, Sink& sink) {
+inline bool Encode(const PngPicture& picture, png_color_16& trnsColor, Sink& sink) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
@@ -45,20 +45,20 @@ inline bool Encode(const PngSpec& spec, png_color_16& trnsColor, Sink& sink) {
         return false;
     }
     png_set_write_fn(png, &sink, Write, Flush);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, picture.width, picture.height, picture.bitDepth, picture.colorType,
+                 picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) {
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+    if (!picture.palette.empty()) {
+        png_set_PLTE(png, info, picture.palette.data(), static_cast<int>(picture.palette.size()));
     }
-    if (!spec.trns.empty()) {
-        if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
-            png_set_tRNS(png, info, spec.trns.data(), static_cast<int>(spec.trns.size()), nullptr);
+    if (!picture.trns.empty()) {
+        if (picture.colorType == PNG_COLOR_TYPE_PALETTE) {
+            png_set_tRNS(png, info, picture.trns.data(), static_cast<int>(picture.trns.size()), nullptr);
         } else {
-            trnsColor.gray = spec.trns[0];
-            trnsColor.red = spec.trns[0];
-            trnsColor.green = spec.trns.size() > 1 ? spec.trns[1] : 0;
-            trnsColor.blue = spec.trns.size() > 2 ? spec.trns[2] : 0;
+            trnsColor.gray = picture.trns[0];
+            trnsColor.red = picture.trns[0];
+            trnsColor.green = picture.trns.size() > 1 ? picture.trns[1] : 0;
+            trnsColor.blue = picture.trns.size() > 2 ? picture.trns[2] : 0;
             png_set_tRNS(png, info, nullptr, 0, &trnsColor);
         }
     }
@@ -70,13 +70,13 @@ inline bool Encode(const PngSpec& spec, png_color_16& trnsColor, Sink& sink) {
 }
 }  // namespace detail
 
-inline std::vector<std::uint8_t> EncodePng(const PngSpec& spec) {
+inline std::vector<std::uint8_t> EncodePng(const PngPicture& picture) {
     detail::Sink sink;
-    std::vector<std::uint8_t> rows = spec.rows;
-    const size_t rowBytes = rows.size() / spec.height;
-    for (int y = 0; y < spec.height; ++y) sink.rowPointers.push_back(rows.data() + y * rowBytes);
+    std::vector<std::uint8_t> rows = picture.rows;
+    const size_t rowBytes = rows.size() / picture.height;
+    for (int y = 0; y < picture.height; ++y) sink.rowPointers.push_back(rows.data() + y * rowBytes);
     png_color_16 color{};
-    if (!detail::Encode(spec, color, sink)) return {};
+    if (!detail::Encode(picture, color, sink)) return {};
     return sink.bytes;
 }
 

@@ -388,7 +388,7 @@ TEST(Images, CopyPixmapIsIndependent) {
 
 struct PngCase {
     const char* name;
-    fixtures::PngSpec spec;
+    fixtures::PngPicture picture;
     bool hasAlpha;
     // Expected RGBA of each pixel, row by row.
     std::vector<std::array<int, 4>> pixels;
@@ -397,21 +397,21 @@ struct PngCase {
 std::vector<PngCase> PngCases() {
     std::vector<PngCase> cases;
     {
-        fixtures::PngSpec s;
+        fixtures::PngPicture s;
         s.width = 2;
         s.colorType = PNG_COLOR_TYPE_RGB;
         s.rows = {10, 20, 30, 0, 0, 0};
         cases.push_back({"rgb8", s, false, {{10, 20, 30, 255}, {0, 0, 0, 255}}});
     }
     {
-        fixtures::PngSpec s;
+        fixtures::PngPicture s;
         s.width = 2;
         s.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
         s.rows = {10, 20, 30, 40, 0, 0, 0, 255};
         cases.push_back({"rgba8", s, true, {{10, 20, 30, 40}, {0, 0, 0, 255}}});
     }
     {
-        fixtures::PngSpec s;
+        fixtures::PngPicture s;
         s.width = 3;
         s.colorType = PNG_COLOR_TYPE_PALETTE;
         s.bitDepth = 2;
@@ -420,7 +420,7 @@ std::vector<PngCase> PngCases() {
         cases.push_back({"palette2", s, false, {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}}});
     }
     {
-        fixtures::PngSpec s;
+        fixtures::PngPicture s;
         s.width = 2;
         s.colorType = PNG_COLOR_TYPE_PALETTE;
         s.palette = {{1, 2, 3}, {4, 5, 6}};
@@ -429,7 +429,7 @@ std::vector<PngCase> PngCases() {
         cases.push_back({"palette+tRNS", s, true, {{1, 2, 3, 0}, {4, 5, 6, 128}}});
     }
     {
-        fixtures::PngSpec s;
+        fixtures::PngPicture s;
         s.width = 8;
         s.colorType = PNG_COLOR_TYPE_GRAY;
         s.bitDepth = 1;
@@ -447,14 +447,14 @@ std::vector<PngCase> PngCases() {
                           {0, 0, 0, 255}}});
     }
     {
-        fixtures::PngSpec s;
+        fixtures::PngPicture s;
         s.width = 2;
         s.colorType = PNG_COLOR_TYPE_GRAY_ALPHA;
         s.rows = {100, 50, 0, 255};
         cases.push_back({"grey+alpha", s, true, {{100, 100, 100, 50}, {0, 0, 0, 255}}});
     }
     {
-        fixtures::PngSpec s;
+        fixtures::PngPicture s;
         s.width = 2;
         s.colorType = PNG_COLOR_TYPE_GRAY;
         s.trns = {7};
@@ -462,7 +462,7 @@ std::vector<PngCase> PngCases() {
         cases.push_back({"grey+tRNS", s, true, {{7, 7, 7, 0}, {8, 8, 8, 255}}});
     }
     {
-        fixtures::PngSpec s;
+        fixtures::PngPicture s;
         s.width = 1;
         s.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
         s.bitDepth = 16;
@@ -470,7 +470,7 @@ std::vector<PngCase> PngCases() {
         cases.push_back({"rgba16", s, true, {{255, 128, 0, 0x12}}});
     }
     {
-        fixtures::PngSpec s;
+        fixtures::PngPicture s;
         s.width = 1;
         s.colorType = PNG_COLOR_TYPE_GRAY;
         s.bitDepth = 16;
@@ -479,7 +479,7 @@ std::vector<PngCase> PngCases() {
     }
     {
         // Interlaced: Adam7 spreads a 3x3 picture over several passes.
-        fixtures::PngSpec s;
+        fixtures::PngPicture s;
         s.width = 3;
         s.height = 3;
         s.interlaced = true;
@@ -497,18 +497,18 @@ std::vector<PngCase> PngCases() {
 TEST(PngDecoding, EveryColourTypeBecomesRgba8) {
     fixtures::TempDir dir;
     for (const PngCase& c : PngCases()) {
-        const std::vector<std::uint8_t> bytes = fixtures::EncodePng(c.spec);
+        const std::vector<std::uint8_t> bytes = fixtures::EncodePng(c.picture);
         ASSERT_FALSE(bytes.empty()) << c.name;
         const std::string path = dir.File(std::string(c.name) + ".png");
         fixtures::WriteBytes(path, bytes);
         PixmapRef p = LoadPixmap(FromSystemPath(path));
         ASSERT_TRUE(p) << c.name;
-        EXPECT_EQ(PixmapWidth(p), c.spec.width) << c.name;
-        EXPECT_EQ(PixmapHeight(p), c.spec.height) << c.name;
+        EXPECT_EQ(PixmapWidth(p), c.picture.width) << c.name;
+        EXPECT_EQ(PixmapHeight(p), c.picture.height) << c.name;
         EXPECT_EQ(p->hasAlpha, c.hasAlpha) << c.name;
         for (size_t i = 0; i < c.pixels.size(); ++i) {
             const std::uint8_t* px =
-                p->At(static_cast<int>(i) % c.spec.width, static_cast<int>(i) / c.spec.width);
+                p->At(static_cast<int>(i) % c.picture.width, static_cast<int>(i) / c.picture.width);
             EXPECT_EQ((std::array<int, 4>{px[0], px[1], px[2], px[3]}), c.pixels[i])
                 << c.name << " pixel " << i;
         }
@@ -533,7 +533,7 @@ TEST(PngDecoding, MaskingFollowsTheFilesAlphaChannel) {
 
 TEST(PngDecoding, EveryTruncationAndDamageGivesNull) {
     const PngCase c = PngCases().back();
-    std::vector<std::uint8_t> bytes = fixtures::EncodePng(c.spec);
+    std::vector<std::uint8_t> bytes = fixtures::EncodePng(c.picture);
     ASSERT_TRUE(detail::DecodePngMemory(bytes.data(), bytes.size()));
     // Cut before the final IEND chunk is still a whole picture; any shorter cut loses pixel data.
     for (size_t n = 0; n + 12 < bytes.size(); ++n) {
@@ -550,7 +550,7 @@ TEST(PngDecoding, EveryTruncationAndDamageGivesNull) {
 
 // A valid chunk stream (with correct checksums) whose header claims a huge picture.
 std::vector<std::uint8_t> HostileHeader(std::uint32_t width, std::uint32_t height) {
-    fixtures::PngSpec s;
+    fixtures::PngPicture s;
     s.colorType = PNG_COLOR_TYPE_GRAY;
     s.rows = {0};
     std::vector<std::uint8_t> bytes = fixtures::EncodePng(s);
@@ -633,14 +633,14 @@ TEST(FreeImageDecoding, DecodesPngsWithAndWithoutAlpha) {
 
 TEST(FreeImageDecoding, DecodesEveryColourType) {
     for (const PngCase& c : PngCases()) {
-        const std::vector<std::uint8_t> bytes = fixtures::EncodePng(c.spec);
+        const std::vector<std::uint8_t> bytes = fixtures::EncodePng(c.picture);
         FreeImageRef image =
             detail::LoadFreeImageFromStream(detail::MemoryStream(bytes.data(), bytes.size()));
         ASSERT_TRUE(image && image->pixmap) << c.name;
-        EXPECT_EQ(image->pixmap->width, c.spec.width) << c.name;
+        EXPECT_EQ(image->pixmap->width, c.picture.width) << c.name;
         for (size_t i = 0; i < c.pixels.size(); ++i) {
             const std::uint8_t* px =
-                image->pixmap->At(static_cast<int>(i) % c.spec.width, static_cast<int>(i) / c.spec.width);
+                image->pixmap->At(static_cast<int>(i) % c.picture.width, static_cast<int>(i) / c.picture.width);
             // Colour exactly; 16-bit samples may round differently from libpng's scaling.
             for (int k = 0; k < 3; ++k) EXPECT_NEAR(px[k], c.pixels[i][k], 1) << c.name << " pixel " << i;
         }
@@ -686,7 +686,7 @@ TEST(FreeImageDecoding, BrokenInputGivesNull) {
     fixtures::TempDir dir;
     EXPECT_FALSE(LoadFreeImage(FromSystemPath(dir.File("missing.png"))));
     const PngCase c = PngCases().front();
-    std::vector<std::uint8_t> bytes = fixtures::EncodePng(c.spec);
+    std::vector<std::uint8_t> bytes = fixtures::EncodePng(c.picture);
     ::testing::internal::CaptureStdout();
     for (size_t n :
          {size_t{0}, size_t{4}, size_t{8}, size_t{20}, size_t{33}, bytes.size() / 2, bytes.size() - 13}) {
