@@ -10,8 +10,10 @@
 #include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -73,6 +75,9 @@ public:
 
     long Pos() override { return pos_; }
     long Size() override { return size_; }
+
+    // Pushes stdio's buffer and the kernel's cache to the disk.
+    bool FlushToDisk() { return file_ && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0; }
 
     void Close() override {
         if (!file_) return;
@@ -193,6 +198,36 @@ StreamRef OpenRegular(const std::string& path, int flags, bool canRead, bool can
     return std::make_shared<FileStream>(file, canRead, canWrite, static_cast<long>(info.st_size));
 }
 
+// A write stream over a temporary file beside its target. CloseFile flushes it to disk and renames it
+// over the target, so the target holds its old bytes or all the new ones, never a mix; a failed write,
+// flush or rename (or a stream dropped without CloseFile) removes the temporary file instead.
+class ReplacingStream : public FileStream {
+public:
+    ReplacingStream(std::FILE* file, std::string temporary, std::string target)
+        : FileStream(file, false, true, 0), temporary_(std::move(temporary)), target_(std::move(target)) {}
+    ~ReplacingStream() override {
+        if (!done_) ::unlink(temporary_.c_str());
+    }
+    ReplacingStream(const ReplacingStream&) = delete;
+    ReplacingStream& operator=(const ReplacingStream&) = delete;
+
+    void Close() override {
+        if (done_) return;
+        done_ = true;
+        if (!FlushToDisk()) failed = true;
+        FileStream::Close();
+        if (failed || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+            failed = true;
+            ::unlink(temporary_.c_str());
+        }
+    }
+
+private:
+    bool done_ = false;
+    std::string temporary_;
+    std::string target_;
+};
+
 int ReadRaw(const StreamRef& stream, unsigned char* bytes, int n) {
     if (!stream) {
         std::memset(bytes, 0, static_cast<std::size_t>(n));
@@ -226,6 +261,24 @@ StreamRef WriteFile(const String& path) {
     const auto system = SystemPath(path);
     if (!system) return nullptr;
     return OpenRegular(*system, O_WRONLY | O_CREAT | O_TRUNC, false, true);
+}
+
+StreamRef ReplaceFile(const String& path) {
+    const auto system = SystemPath(path);
+    if (!system || IsDirectory(*system)) return nullptr;
+    // mkstemp names the temporary file uniquely, in the target's own directory so the rename stays on
+    // one file system.
+    std::string temporary = *system + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return nullptr;
+    ::fchmod(fd, 0644);
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return nullptr;
+    }
+    return std::make_shared<ReplacingStream>(file, temporary, *system);
 }
 
 StreamRef OpenFile(const String& path) {

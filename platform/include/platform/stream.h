@@ -33,6 +33,11 @@ using StreamRef = std::shared_ptr<TStream>;
 StreamRef ReadFile(const String& path);
 // Creates or truncates a file for writing. Null when it cannot be.
 StreamRef WriteFile(const String& path);
+// Creates a stream that replaces the file whole: the bytes go to a temporary file beside it, and
+// CloseFile flushes that to disk and renames it over the path. When a write, the flush or the rename
+// fails, or the stream is dropped unclosed, the old file stays as it was and the stream's `failed` is set.
+// Null when the path is a directory or no temporary file can be made beside it.
+StreamRef ReplaceFile(const String& path);
 // Opens an existing file for reading and writing (not created); found like ReadFile.
 StreamRef OpenFile(const String& path);
 void CloseFile(const StreamRef& stream);
