@@ -1,0 +1,115 @@
+// Test fixture for zarnet: headless window, manual clock, fresh program state and a temporary program folder.
+#include "fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace zarnet::test {
+
+namespace {
+
+struct CellChar {
+    char c;
+    std::uint8_t value;
+};
+constexpr CellChar kCells[] = {{'#', 0}, {'_', 1}, {'.', 2}, {'o', 3}, {'$', 6}, {'*', 7}, {'B', 4}, {'W', 5}};
+
+}  // namespace
+
+TBoard BoardFrom(const std::vector<std::string>& rows) {
+    const int height = static_cast<int>(rows.size());
+    const int width = height ? static_cast<int>(rows[0].size()) : 0;
+    TBoard board(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t value = 255;
+            for (const CellChar& cell : kCells) {
+                if (cell.c == rows[y][x]) value = cell.value;
+            }
+            EXPECT_NE(value, 255) << "unknown cell character '" << rows[y][x] << "'";
+            board(x, y) = value;
+        }
+    }
+    return board;
+}
+
+std::vector<std::string> RowsOf(const TBoard& board) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < board.height; ++y) {
+        std::string row;
+        for (int x = 0; x < board.width; ++x) {
+            char c = '?';
+            for (const CellChar& cell : kCells) {
+                if (cell.value == board(x, y)) c = cell.c;
+            }
+            row += c;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<std::uint8_t> LevelBytes(const std::string& successor, const TBoard& board, int startX, int startY,
+                                     const std::vector<TTeleportRecord>& teleports, int width, int height) {
+    std::vector<std::uint8_t> bytes;
+    bytes.push_back(static_cast<std::uint8_t>(successor.size()));
+    for (char c : successor) bytes.push_back(static_cast<std::uint8_t>(c));
+    bytes.push_back(static_cast<std::uint8_t>(width < 0 ? board.width : width));
+    bytes.push_back(static_cast<std::uint8_t>(height < 0 ? board.height : height));
+    bytes.push_back(static_cast<std::uint8_t>(startX));
+    bytes.push_back(static_cast<std::uint8_t>(startY));
+    bytes.push_back(static_cast<std::uint8_t>(teleports.size()));
+    for (int y = 0; y < board.height; ++y) {
+        for (int x = 0; x + 1 < board.width; x += 2) {
+            bytes.push_back(static_cast<std::uint8_t>((board(x, y) & 15) << 4 | (board(x + 1, y) & 15)));
+        }
+    }
+    for (const TTeleportRecord& t : teleports) {
+        for (int v : {t.srcX, t.srcY, t.dstX, t.dstY}) bytes.push_back(static_cast<std::uint8_t>(v));
+    }
+    return bytes;
+}
+
+void ZarnetTest::SetUp() {
+    pt::UseHeadless(true);
+    pt::UseManualClock(true);
+    pt::ResetInput();
+    pt::OnFlip({});
+    pt::OnSleep({});
+    ResetProgramState();
+    previousDir = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "zarnet_test_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    std::filesystem::current_path(dir);
+}
+
+void ZarnetTest::TearDown() {
+    pt::OnFlip({});
+    pt::OnSleep({});
+    platform::EndGraphics();
+    ResetProgramState();
+    std::filesystem::current_path(previousDir);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+void ZarnetTest::WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(dir / path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void ZarnetTest::WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(dir / path, std::ios::binary);
+    out << text;
+}
+
+std::vector<std::uint8_t> ZarnetTest::ReadBytes(const std::string& path) {
+    std::ifstream in(dir / path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void ZarnetTest::MakeDir(const std::string& path) { std::filesystem::create_directories(dir / path); }
+
+}  // namespace zarnet::test

@@ -1,0 +1,53 @@
+// Test fixture for zarnet: headless window, manual clock, fresh program state and a temporary program folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "globals.h"
+#include "platform/platform.h"
+#include "platform/testing.h"
+
+namespace zarnet::test {
+
+namespace pt = platform::testing;
+
+// A board from text rows, one character per cell:
+//   '#' wall, '_' walkway, '.' floor, 'o' goal, '$' box on floor, '*' box on goal,
+//   'B' box on a wall, 'W' box on a walkway.
+TBoard BoardFrom(const std::vector<std::string>& rows);
+// The board back as rows in the same notation ('?' for values it has no character for).
+std::vector<std::string> RowsOf(const TBoard& board);
+
+struct TTeleportRecord {
+    int srcX, srcY, dstX, dstY;
+};
+
+// The bytes of a level file: successor name, the stored width and height, start cell, teleport records and
+// the grid packed two cells a byte. The grid is taken from `board`, whose size must be even; `width` and
+// `height` are what the header stores (default: the board's size).
+std::vector<std::uint8_t> LevelBytes(const std::string& successor, const TBoard& board, int startX, int startY,
+                                     const std::vector<TTeleportRecord>& teleports = {}, int width = -1,
+                                     int height = -1);
+
+class ZarnetTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a file (relative to the temporary program folder, which is the working directory).
+    void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+    void WriteText(const std::string& path, const std::string& text);
+    std::vector<std::uint8_t> ReadBytes(const std::string& path);
+    // Makes the directory (and its parents).
+    void MakeDir(const std::string& path);
+
+    std::filesystem::path dir;
+    std::filesystem::path previousDir;
+};
+
+}  // namespace zarnet::test
