@@ -13,7 +13,8 @@ struct CellChar {
     char c;
     std::uint8_t value;
 };
-constexpr CellChar kCells[] = {{'#', 0}, {'_', 1}, {'.', 2}, {'o', 3}, {'$', 6}, {'*', 7}, {'B', 4}, {'W', 5}};
+constexpr CellChar kCells[] = {{'#', 0}, {'_', 1}, {'.', 2}, {'o', 3},
+                               {'$', 6}, {'*', 7}, {'B', 4}, {'W', 5}};
 
 }  // namespace
 
@@ -50,8 +51,9 @@ std::vector<std::string> RowsOf(const TBoard& board) {
     return rows;
 }
 
-std::vector<std::uint8_t> LevelBytes(const std::string& successor, const TBoard& board, int startX, int startY,
-                                     const std::vector<TTeleportRecord>& teleports, int width, int height) {
+std::vector<std::uint8_t> LevelBytes(const std::string& successor, const TBoard& board, int startX,
+                                     int startY, const std::vector<TTeleportRecord>& teleports, int width,
+                                     int height) {
     std::vector<std::uint8_t> bytes;
     bytes.push_back(static_cast<std::uint8_t>(successor.size()));
     for (char c : successor) bytes.push_back(static_cast<std::uint8_t>(c));
@@ -70,6 +72,28 @@ std::vector<std::uint8_t> LevelBytes(const std::string& successor, const TBoard&
     }
     return bytes;
 }
+
+void OpenGameWindow() {
+    FrameTimer = platform::CreateTimer(40);
+    platform::AppTitle(u"Zarnet");
+    platform::Graphics(640, 480, 0, 60, 0);
+    platform::SetBlend(platform::kAlphaBlend);
+}
+
+void Tap(int key) {
+    pt::PressKey(key);
+    pt::ReleaseKey(key);
+}
+
+std::vector<pt::DrawCall> CallsOf(pt::CallKind kind) {
+    std::vector<pt::DrawCall> calls;
+    for (const pt::DrawCall& call : pt::DrawLog()) {
+        if (call.kind == kind) calls.push_back(call);
+    }
+    return calls;
+}
+
+std::uint8_t StripRed(int frame) { return static_cast<std::uint8_t>(20 + 20 * frame); }
 
 void ZarnetTest::SetUp() {
     pt::UseHeadless(true);
@@ -111,5 +135,24 @@ std::vector<std::uint8_t> ZarnetTest::ReadBytes(const std::string& path) {
 }
 
 void ZarnetTest::MakeDir(const std::string& path) { std::filesystem::create_directories(dir / path); }
+
+}  // namespace zarnet::test
+
+namespace zarnet::test {
+
+void ZarnetTest::WriteStrip(const std::string& path, int tile, int frames, int width) {
+    const int w = width < 0 ? tile * frames : width;
+    platform::PixmapRef strip = platform::CreatePixmap(w, tile, false);
+    for (int y = 0; y < tile; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = strip->At(x, y);
+            p[0] = StripRed(x / tile);
+            p[1] = 40;
+            p[2] = 60;
+            p[3] = 255;
+        }
+    }
+    ASSERT_TRUE(pt::SavePixmapPng(strip, (dir / path).string()));
+}
 
 }  // namespace zarnet::test

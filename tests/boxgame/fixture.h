@@ -30,9 +30,18 @@ struct TTeleportRecord {
 // The bytes of a level file: successor name, the stored width and height, start cell, teleport records and
 // the grid packed two cells a byte. The grid is taken from `board`, whose size must be even; `width` and
 // `height` are what the header stores (default: the board's size).
-std::vector<std::uint8_t> LevelBytes(const std::string& successor, const TBoard& board, int startX, int startY,
-                                     const std::vector<TTeleportRecord>& teleports = {}, int width = -1,
-                                     int height = -1);
+std::vector<std::uint8_t> LevelBytes(const std::string& successor, const TBoard& board, int startX,
+                                     int startY, const std::vector<TTeleportRecord>& teleports = {},
+                                     int width = -1, int height = -1);
+
+// Opens the headless 640x480 window with the 40 Hz frame timer and alpha blending, as the program does.
+void OpenGameWindow();
+// One press and release of a key: one hit.
+void Tap(int key);
+// The recorded draw calls of one kind, in order.
+std::vector<pt::DrawCall> CallsOf(pt::CallKind kind);
+// The colour of cell k of a strip written by WriteStrip (opaque, never black).
+std::uint8_t StripRed(int frame);
 
 class ZarnetTest : public ::testing::Test {
 protected:
@@ -45,6 +54,9 @@ protected:
     std::vector<std::uint8_t> ReadBytes(const std::string& path);
     // Makes the directory (and its parents).
     void MakeDir(const std::string& path);
+    // Writes a PNG of `frames` square cells of `tile` pixels side by side, cell k with red StripRed(k);
+    // `width` overrides the picture's width.
+    void WriteStrip(const std::string& path, int tile, int frames = 10, int width = -1);
 
     std::filesystem::path dir;
     std::filesystem::path previousDir;
