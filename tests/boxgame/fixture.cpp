@@ -1,9 +1,15 @@
 // Test fixture for zarnet: headless window, manual clock, fresh program state and a temporary program folder.
 #include "fixture.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+
+#include "teleport.h"
 
 namespace zarnet::test {
 
@@ -95,6 +101,30 @@ std::vector<pt::DrawCall> CallsOf(pt::CallKind kind) {
 
 std::uint8_t StripRed(int frame) { return static_cast<std::uint8_t>(20 + 20 * frame); }
 
+void SetTeleports(const std::vector<TTeleportRecord>& records) {
+    Teleports.clear();
+    for (const TTeleportRecord& t : records) TTeleport::Create(t.srcX, t.srcY, t.dstX, t.dstY);
+}
+
+int CountBoxes(const TBoard& board) {
+    int boxes = 0;
+    for (std::uint8_t cell : board.cells) boxes += HasBox(cell) ? 1 : 0;
+    return boxes;
+}
+
+void WithFileSizeLimit(long bytes, const std::function<void()>& body) {
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = static_cast<rlim_t>(bytes);
+    // A write past the limit fails with EFBIG instead of ending the process.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    body();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+}
+
 void ZarnetTest::SetUp() {
     pt::UseHeadless(true);
     pt::UseManualClock(true);
@@ -132,6 +162,15 @@ void ZarnetTest::WriteText(const std::string& path, const std::string& text) {
 std::vector<std::uint8_t> ZarnetTest::ReadBytes(const std::string& path) {
     std::ifstream in(dir / path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> ZarnetTest::ListDir(const std::string& path) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / path)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void ZarnetTest::MakeDir(const std::string& path) { std::filesystem::create_directories(dir / path); }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,13 @@ void Tap(int key);
 std::vector<pt::DrawCall> CallsOf(pt::CallKind kind);
 // The colour of cell k of a strip written by WriteStrip (opaque, never black).
 std::uint8_t StripRed(int frame);
+// Replaces Teleports by teleports made from the records, in order.
+void SetTeleports(const std::vector<TTeleportRecord>& records);
+// The number of cells holding a box.
+int CountBoxes(const TBoard& board);
+
+// Runs body with every file write beyond `bytes` failing (as on a full disk), then lifts the limit.
+void WithFileSizeLimit(long bytes, const std::function<void()>& body);
 
 class ZarnetTest : public ::testing::Test {
 protected:
@@ -57,6 +65,8 @@ protected:
     // Writes a PNG of `frames` square cells of `tile` pixels side by side, cell k with red StripRed(k);
     // `width` overrides the picture's width.
     void WriteStrip(const std::string& path, int tile, int frames = 10, int width = -1);
+    // The names in a directory of the program folder, sorted.
+    std::vector<std::string> ListDir(const std::string& path = ".");
 
     std::filesystem::path dir;
     std::filesystem::path previousDir;

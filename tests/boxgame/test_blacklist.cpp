@@ -1,0 +1,102 @@
+// The blacklist file: which lines a read keeps, what a write puts down, and a write that cannot be made.
+#include "blacklist.h"
+#include "fixture.h"
+
+namespace zarnet::test {
+
+using BlacklistFile = ZarnetTest;
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+TEST_F(BlacklistFile, ReadKeepsNonEmptyLinesThatNameDirectories) {
+    MakeDir("a.lev");
+    MakeDir("b.lev");
+    MakeDir("ab.lev");
+    WriteText("file.lev", "not a directory");
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<String> expected;
+    };
+    const Case cases[] = {
+        {"LF", "a.lev\nb.lev\n", {u"a.lev", u"b.lev"}},
+        {"CR LF", "a.lev\r\nb.lev\r\n", {u"a.lev", u"b.lev"}},
+        {"no line end at the end", "a.lev\nb.lev", {u"a.lev", u"b.lev"}},
+        {"CR alone ends no line and is dropped", "a\r.lev\rb.lev\r", {}},
+        {"every CR dropped", "a\rb.\r\rlev\r\n", {u"ab.lev"}},
+        {"a zero byte ends a line", std::string("a.lev\0b.lev\0\0", 13), {u"a.lev", u"b.lev"}},
+        {"empty lines dropped", "\n\r\n\na.lev\n\n", {u"a.lev"}},
+        {"missing and non-directories dropped", "c.lev\nfile.lev\na.lev\n", {u"a.lev"}},
+        {"duplicates kept in file order", "b.lev\na.lev\nb.lev\n", {u"b.lev", u"a.lev", u"b.lev"}},
+        {"case-sensitive names", "A.LEV\na.lev\n", {u"a.lev"}},
+        {"empty file", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes("blacklist.txt", Bytes(c.text));
+        Blacklist.clear();
+        ReadBlacklist();
+        EXPECT_EQ(Blacklist, c.expected);
+    }
+}
+
+TEST_F(BlacklistFile, ReadAppendsToTheListAndAMissingFileChangesNothing) {
+    MakeDir("a.lev");
+    Blacklist = {u"x.lev"};
+    ReadBlacklist();
+    EXPECT_EQ(Blacklist, (std::vector<String>{u"x.lev"}));
+    WriteText("blacklist.txt", "a.lev\n");
+    ReadBlacklist();
+    EXPECT_EQ(Blacklist, (std::vector<String>{u"x.lev", u"a.lev"}));
+}
+
+TEST_F(BlacklistFile, WriteReplacesTheFileWithEveryEntryAsLowBytesAndCrLf) {
+    WriteText("blacklist.txt", "old line that is much longer than the new content\n");
+    Blacklist = {u"a.lev", u"a.lev", u"\u00e4\u0141.lev", u""};
+    WriteBlacklist();
+    // U+00E4 is byte E4, U+0141 keeps its low byte 41.
+    EXPECT_EQ(ReadBytes("blacklist.txt"), Bytes("a.lev\r\na.lev\r\n\xe4\x41.lev\r\n\r\n"));
+    EXPECT_EQ(ListDir(), (std::vector<std::string>{"blacklist.txt"}));
+}
+
+TEST_F(BlacklistFile, WrittenListReadsBackAsItWas) {
+    MakeDir("g1.lev");
+    MakeDir("g 2.lev");
+    Blacklist = {u"g1.lev", u"g 2.lev", u"g1.lev"};
+    const std::vector<String> written = Blacklist;
+    WriteBlacklist();
+    Blacklist.clear();
+    ReadBlacklist();
+    EXPECT_EQ(Blacklist, written);
+}
+
+TEST_F(BlacklistFile, AWriteThatFailsLeavesTheOldFileWhole) {
+    const std::string old = "a.lev\r\nb.lev\r\n";
+    WriteText("blacklist.txt", old);
+    Blacklist = {u"a-much-longer-name-than-the-limit-allows.lev", u"b.lev"};
+    // The limit lets the old file stay but no new one of this size be written.
+    WithFileSizeLimit(20, [] { WriteBlacklist(); });
+    EXPECT_EQ(ReadBytes("blacklist.txt"), Bytes(old));
+    EXPECT_EQ(ListDir(), (std::vector<std::string>{"blacklist.txt"}));
+}
+
+TEST_F(BlacklistFile, ADirectoryAtThePathIsLeftAndTheWriteSkipped) {
+    MakeDir("blacklist.txt/inner");
+    Blacklist = {u"a.lev"};
+    WriteBlacklist();
+    EXPECT_EQ(ListDir(), (std::vector<std::string>{"blacklist.txt"}));
+    EXPECT_EQ(ListDir("blacklist.txt"), (std::vector<std::string>{"inner"}));
+}
+
+TEST_F(BlacklistFile, LookupIsExactAndCaseSensitive) {
+    Blacklist = {u"a.lev", u"B.lev"};
+    EXPECT_EQ(IsBlacklisted(u"a.lev"), 1);
+    EXPECT_EQ(IsBlacklisted(u"B.lev"), 1);
+    EXPECT_EQ(IsBlacklisted(u"A.lev"), 0);
+    EXPECT_EQ(IsBlacklisted(u"b.lev"), 0);
+    EXPECT_EQ(IsBlacklisted(u"a.le"), 0);
+    EXPECT_EQ(IsBlacklisted(u"a.lev "), 0);
+    EXPECT_EQ(IsBlacklisted(u""), 0);
+}
+
+}  // namespace zarnet::test
