@@ -1,10 +1,14 @@
-// Tests of files and streams: line ends, byte order, reads past the end, case-insensitive opening, dirs.
+// Tests of files and streams: line ends, byte order, reads past the end, case-insensitive opening, dirs,
+// and whole-file replacement that survives a failed write or a dead writer.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -388,6 +392,138 @@ TEST_F(StreamTest, ListedNamesThatAreNotUtf8CanBeOpened) {
     const StreamRef stream = ReadFile(FromSystemPath(dir.string() + "/") + names[0]);
     ASSERT_TRUE(stream);
     EXPECT_EQ(ReadString(stream, 5), u"latin");
+}
+
+// --- ReplaceFile: the target holds its old bytes or all the new ones ---------------------------------
+
+class ReplaceFileTest : public StreamTest {
+protected:
+    const std::string old = "old table, exactly as it was\r\n";
+
+    // Every name in the test directory, sorted.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static std::string Big(char c) { return std::string(3 << 20, c); }  // far more than stdio buffers
+};
+
+TEST_F(ReplaceFileTest, AGoodCloseLeavesExactlyTheNewBytesAndNoTemporaryFile) {
+    Put("table.bin", old);
+    const StreamRef stream = ReplaceFile(P("table.bin"));
+    ASSERT_TRUE(stream);
+    const std::string fresh = Big('n') + "end";
+    WriteString(stream, FromLatin1(fresh.substr(0, fresh.size() / 2)));
+    // Until the close, readers see the old file.
+    EXPECT_EQ(Get("table.bin"), old);
+    WriteString(stream, FromLatin1(fresh.substr(fresh.size() / 2)));
+    EXPECT_EQ(Get("table.bin"), old);
+    CloseFile(stream);
+    EXPECT_FALSE(stream->failed);
+    EXPECT_EQ(Get("table.bin"), fresh);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"table.bin"}));
+    // A second close changes nothing.
+    CloseFile(stream);
+    EXPECT_EQ(Get("table.bin"), fresh);
+}
+
+TEST_F(ReplaceFileTest, ANewFileAppearsOnlyAtTheClose) {
+    const StreamRef stream = ReplaceFile(P("new.bin"));
+    ASSERT_TRUE(stream);
+    WriteLine(stream, u"line");
+    EXPECT_EQ(FileType(P("new.bin")), 0);
+    CloseFile(stream);
+    EXPECT_EQ(Get("new.bin"), "line\r\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"new.bin"}));
+}
+
+TEST_F(ReplaceFileTest, AStreamDroppedWithoutCloseLeavesTheOldFile) {
+    Put("table.bin", old);
+    {
+        StreamRef stream = ReplaceFile(P("table.bin"));
+        ASSERT_TRUE(stream);
+        WriteString(stream, FromLatin1(Big('x')));
+    }
+    EXPECT_EQ(Get("table.bin"), old);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"table.bin"}));
+}
+
+TEST_F(ReplaceFileTest, AProcessThatDiesHalfwayLeavesTheOldBytesExactly) {
+    Put("table.bin", old);
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "_exit");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Half the new content, part of it already past stdio's buffer, then an end without CloseFile.
+            const StreamRef stream = ReplaceFile(P("table.bin"));
+            if (!stream) ::_exit(3);
+            WriteString(stream, FromLatin1(Big('h')));
+            if (killed) ::kill(::getpid(), SIGKILL);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (killed) {
+            EXPECT_TRUE(WIFSIGNALED(status));
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        EXPECT_EQ(Get("table.bin"), old);
+        // What a dead writer can leave is its temporary file beside the target, never a changed target.
+        for (const std::string& name : Names()) {
+            if (name != "table.bin") {
+                EXPECT_EQ(name.rfind("table.bin.", 0), 0u) << name;
+            }
+        }
+    }
+    // The next writer replaces the file whole all the same.
+    const StreamRef stream = ReplaceFile(P("table.bin"));
+    ASSERT_TRUE(stream);
+    WriteString(stream, u"new");
+    CloseFile(stream);
+    EXPECT_EQ(Get("table.bin"), "new");
+}
+
+TEST_F(ReplaceFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+    Put("table.bin", old);
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = 1 << 20;  // the write stops at 1 MiB, as on a full disk
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const StreamRef stream = ReplaceFile(P("table.bin"));
+    if (stream) {
+        WriteString(stream, FromLatin1(Big('f')));
+        CloseFile(stream);
+    }
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, handler);
+    ASSERT_TRUE(stream);
+    EXPECT_TRUE(stream->failed);
+    EXPECT_EQ(Get("table.bin"), old);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"table.bin"}));
+}
+
+TEST_F(ReplaceFileTest, ADirectoryAtThePathIsNeverReplaced) {
+    fs::create_directories(dir / "table.bin" / "inner");
+    EXPECT_FALSE(ReplaceFile(P("table.bin")));
+    // A directory that appears while the stream is open stops the rename.
+    const StreamRef stream = ReplaceFile(P("later.bin"));
+    ASSERT_TRUE(stream);
+    fs::create_directories(dir / "later.bin" / "inner");
+    WriteString(stream, u"data");
+    CloseFile(stream);
+    EXPECT_TRUE(stream->failed);
+    EXPECT_TRUE(fs::is_directory(dir / "later.bin" / "inner"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"later.bin", "table.bin"}));
+    // No directory to write in: no stream.
+    EXPECT_FALSE(ReplaceFile(P("missing/table.bin")));
 }
 
 TEST(ProgramDirTest, ChangeToProgramDirMakesTheExecutablesDirectoryCurrent) {
