@@ -8,15 +8,29 @@ using namespace platform;
 namespace zarnet {
 
 namespace {
+
 const String kBlacklistFile = u"blacklist.txt";
+
+// The name under which a line names an existing directory, or "" when it names none. The file is 8-bit
+// text, but directory names are the system's bytes: a line not found as Latin-1 text is tried as those
+// bytes, so a group whose name is no UTF-8 (as the group list gives it) stays listed across runs.
+String DirectoryNamed(const String& line) {
+    if (FileType(line) == 2) return line;
+    const String asSystemName = FromSystemPath(ToLatin1(line));
+    if (asSystemName != line && FileType(asSystemName) == 2) return asSystemName;
+    return {};
 }
+
+}  // namespace
 
 void ReadBlacklist() {
     const StreamRef file = ReadFile(kBlacklistFile);
     if (!file) return;
     while (!Eof(file)) {
         const String line = ReadLine(file);
-        if (!line.empty() && FileType(line) == 2) Blacklist.push_back(line);
+        if (line.empty()) continue;
+        const String name = DirectoryNamed(line);
+        if (!name.empty()) Blacklist.push_back(name);
     }
     CloseFile(file);
 }

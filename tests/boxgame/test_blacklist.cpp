@@ -1,6 +1,7 @@
 // The blacklist file: which lines a read keeps, what a write puts down, and a write that cannot be made.
 #include "blacklist.h"
 #include "fixture.h"
+#include "platform/stream.h"
 
 namespace zarnet::test {
 
@@ -68,6 +69,29 @@ TEST_F(BlacklistFile, WrittenListReadsBackAsItWas) {
     Blacklist.clear();
     ReadBlacklist();
     EXPECT_EQ(Blacklist, written);
+}
+
+TEST_F(BlacklistFile, GroupNamesThatAreNoUtf8StayListedAcrossAWriteAndARead) {
+    const std::string latin1 = "\xe4";    // a Latin-1 byte: no UTF-8
+    const std::string utf8 = "\xc3\xa4";  // U+00E4 in UTF-8
+    MakeDir(latin1 + ".lev");
+    MakeDir(utf8 + "b.lev");
+    std::vector<String> listed = platform::LoadDir(u"");
+    std::sort(listed.begin(), listed.end());
+    ASSERT_EQ(listed.size(), 2u);
+    Blacklist = listed;
+    WriteBlacklist();
+    // Sorted, U+00E4 "b.lev" comes before the byte E4 (listed as U+DCE4) ".lev"; both are written as E4.
+    EXPECT_EQ(ReadBytes("blacklist.txt"), Bytes(latin1 + "b.lev\r\n" + latin1 + ".lev\r\n"));
+    Blacklist.clear();
+    ReadBlacklist();
+    EXPECT_EQ(Blacklist, listed);
+    for (const String& name : listed) EXPECT_EQ(IsBlacklisted(name), 1);
+    // A line written by hand in UTF-8 names the directory as the group list shows it.
+    WriteBytes("blacklist.txt", Bytes(utf8 + "b.lev\n"));
+    Blacklist.clear();
+    ReadBlacklist();
+    EXPECT_EQ(Blacklist, (std::vector<String>{u"\u00e4b.lev"}));
 }
 
 TEST_F(BlacklistFile, AWriteThatFailsLeavesTheOldFileWhole) {
