@@ -2,6 +2,8 @@
 #include "fixture.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -162,6 +164,31 @@ void ZarnetTest::WriteText(const std::string& path, const std::string& text) {
 std::vector<std::uint8_t> ZarnetTest::ReadBytes(const std::string& path) {
     std::ifstream in(dir / path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void ZarnetTest::WithReadOnlyDirectory(const std::string& path, const std::function<void()>& body) {
+    namespace fs = std::filesystem;
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    // The program folder must be open to the unprivileged user for the path to be reached at all.
+    fs::permissions(dir, readOnly | fs::perms::owner_write);
+    fs::permissions(dir / path, readOnly);
+    if (geteuid() != 0) {
+        body();
+    } else {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            constexpr uid_t kNobody = 65534;
+            if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+            body();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    fs::permissions(dir / path, readOnly | fs::perms::owner_write);
 }
 
 std::vector<std::string> ZarnetTest::ListDir(const std::string& path) {

@@ -65,6 +65,9 @@ protected:
     // Writes a PNG of `frames` square cells of `tile` pixels side by side, cell k with red StripRed(k);
     // `width` overrides the picture's width.
     void WriteStrip(const std::string& path, int tile, int frames = 10, int width = -1);
+    // Runs body where the directory (of the program folder) cannot be written: as an unprivileged user
+    // in a child process when the tests run as root, who may write anywhere. Body must not crash.
+    void WithReadOnlyDirectory(const std::string& path, const std::function<void()>& body);
     // The names in a directory of the program folder, sorted.
     std::vector<std::string> ListDir(const std::string& path = ".");
 

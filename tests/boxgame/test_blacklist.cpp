@@ -104,6 +104,15 @@ TEST_F(BlacklistFile, AWriteThatFailsLeavesTheOldFileWhole) {
     EXPECT_EQ(ListDir(), (std::vector<std::string>{"blacklist.txt"}));
 }
 
+TEST_F(BlacklistFile, AReadOnlyProgramDirectoryKeepsTheOldFile) {
+    const std::string old = "a.lev\r\n";
+    WriteText("blacklist.txt", old);
+    Blacklist = {u"b.lev", u"c.lev"};
+    WithReadOnlyDirectory(".", [] { WriteBlacklist(); });
+    EXPECT_EQ(ReadBytes("blacklist.txt"), Bytes(old));
+    EXPECT_EQ(ListDir(), (std::vector<std::string>{"blacklist.txt"}));
+}
+
 TEST_F(BlacklistFile, ADirectoryAtThePathIsLeftAndTheWriteSkipped) {
     MakeDir("blacklist.txt/inner");
     Blacklist = {u"a.lev"};

@@ -145,6 +145,30 @@ TEST_F(HighscoreFile, AWriteThatFailsKeepsTheOldTable) {
     EXPECT_EQ(ListDir("g.lev"), (std::vector<std::string>{"highscore.bin"}));
 }
 
+TEST_F(HighscoreFile, AReadOnlyGroupDirectoryKeepsTheOldTable) {
+    MakeDir("g.lev");
+    MakeDir("new.lev");
+    SaveHighscore(u"g.lev", {u"A", u"B", u"C", u"D"}, {1, 2, 3, 4});
+    const std::vector<std::uint8_t> old = ReadBytes("g.lev/highscore.bin");
+    WithReadOnlyDirectory("g.lev", [] {
+        SaveHighscore(u"g.lev", {u"W", u"X", u"Y", u"Z"}, {5, 6, 7, 8});
+        ResetHighscore(u"g.lev");
+        TNames names;
+        TScores scores;
+        LoadHighscore(u"g.lev", names, scores);
+    });
+    EXPECT_EQ(ReadBytes("g.lev/highscore.bin"), old);
+    EXPECT_EQ(ListDir("g.lev"), (std::vector<std::string>{"highscore.bin"}));
+    // No table can be created there: the load gives an empty table and nothing appears.
+    WithReadOnlyDirectory("new.lev", [] {
+        TNames names;
+        TScores scores;
+        LoadHighscore(u"new.lev", names, scores);
+        if (!names.empty()) _exit(1);
+    });
+    EXPECT_TRUE(ListDir("new.lev").empty());
+}
+
 TEST_F(HighscoreFile, AMissingGroupDirectoryIsNoCrashAndCreatesNothing) {
     TNames names;
     TScores scores;
