@@ -20,11 +20,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const gfxgen::Picture& picture : gfxgen::DrawAllPictures()) {
-        const gfxgen::Canvas& c = picture.canvas;
+        const paint::Canvas& c = picture.canvas;
         const std::string path = (dir / picture.fileName).string();
         const std::string failure =
-            picture.alpha ? gfxgen::WritePng(path, c.Width(), c.Height(), 4, c.ToRgba8())
-                          : gfxgen::WritePng(path, c.Width(), c.Height(), 3, c.ToRgb8NoPureBlack());
+            picture.alpha ? paint::WritePng(path, c.Width(), c.Height(), 4, c.ToRgba8())
+                          : paint::WritePng(path, c.Width(), c.Height(), 3, c.ToRgb8NoPureBlack());
         if (!failure.empty()) {
             std::cerr << "gfxgen: " << path << ": " << failure << "\n";
             return 1;

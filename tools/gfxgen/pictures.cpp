@@ -8,6 +8,8 @@
 
 namespace gfxgen {
 
+using namespace paint;
+
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;

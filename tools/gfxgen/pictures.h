@@ -8,6 +8,8 @@
 
 namespace gfxgen {
 
+using paint::Canvas;
+
 struct Picture {
     std::string fileName;  // relative to the gfx folder, with the case the game asks for
     Canvas canvas;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace gfxgen {
+namespace paint {
 
 namespace {
 
@@ -140,4 +140,4 @@ bool InPolygon(float x, float y, const std::vector<float>& points) {
     return inside;
 }
 
-}  // namespace gfxgen
+}  // namespace paint

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace gfxgen {
+namespace paint {
 
 std::string WritePng(const std::string& path, int width, int height, int channels,
                      const std::vector<std::uint8_t>& pixels) {
@@ -27,4 +27,4 @@ std::string WritePng(const std::string& path, int width, int height, int channel
     return {};
 }
 
-}  // namespace gfxgen
+}  // namespace paint

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-namespace gfxgen {
+namespace paint {
 
 // Straight (not premultiplied) colour, each channel 0 to 1.
 struct Rgba {
@@ -62,4 +62,4 @@ float DistanceToSegment(float x, float y, float ax, float ay, float bx, float by
 // Whether (x, y) lies inside the polygon given as x0, y0, x1, y1, ... (even-odd rule).
 bool InPolygon(float x, float y, const std::vector<float>& points);
 
-}  // namespace gfxgen
+}  // namespace paint
