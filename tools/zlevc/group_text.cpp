@@ -35,7 +35,7 @@ bool Known(char c) {
         case '=':
             return true;
         default:
-            return c >= 'a' && c <= 'z';
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     }
 }
 
@@ -53,12 +53,12 @@ std::string BuildLevel(const std::vector<Row>& rows, int number, Level& level) {
             if (!Known(row.text[x])) {
                 return Where(row, x) + ": unknown character " + Describe(row.text[x]) +
                        " (use # wall, space floor, . goal, $ box, * box on goal, @ player, + player on goal, "
-                       "= walkway, a-z teleport ends)";
+                       "= walkway, a-z teleport end on floor, A-Z on a goal)";
             }
         }
         if (static_cast<int>(y) >= kMaxSide) {
-            return "line " + std::to_string(row.line) + ": " + which + "more than " + std::to_string(kMaxSide) +
-                   " rows (a board has at most 256 cells a side)";
+            return "line " + std::to_string(row.line) + ": " + which + "more than " +
+                   std::to_string(kMaxSide) + " rows (a board has at most 256 cells a side)";
         }
         if (static_cast<int>(row.text.size()) > kMaxSide) {
             return "line " + std::to_string(row.line) + ": " + which + "row of " +
@@ -74,7 +74,8 @@ std::string BuildLevel(const std::vector<Row>& rows, int number, Level& level) {
     // The character grid, short rows filled up with spaces (which then lie outside).
     std::vector<char> grid(static_cast<size_t>(w) * h, ' ');
     for (int y = 0; y < h; ++y) {
-        for (size_t x = 0; x < rows[y].text.size(); ++x) grid[static_cast<size_t>(y) * w + x] = rows[y].text[x];
+        for (size_t x = 0; x < rows[y].text.size(); ++x)
+            grid[static_cast<size_t>(y) * w + x] = rows[y].text[x];
     }
     auto index = [w](int x, int y) { return static_cast<size_t>(y) * w + x; };
 
@@ -103,7 +104,7 @@ std::string BuildLevel(const std::vector<Row>& rows, int number, Level& level) {
     }
 
     level.cells.assign(grid.size(), kWall);
-    int players = 0, boxes = 0, goals = 0;
+    int players = 0, boxes = 0, goals = 0, placed = 0;
     std::array<std::vector<std::pair<int, int>>, 26> ends;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -130,10 +131,13 @@ std::string BuildLevel(const std::vector<Row>& rows, int number, Level& level) {
                     value = kGoal | kBox;
                     break;
                 default:
+                    // '@' stands on floor; a teleport end's letter case says floor or goal.
+                    value = c >= 'A' && c <= 'Z' ? kGoal : kFloor;
                     break;
             }
             level.cells[index(x, y)] = value;
             if (value & kBox) ++boxes;
+            if (value == (kGoal | kBox)) ++placed;
             if ((value & 3) == kGoal) ++goals;
             if (c == '@' || c == '+') {
                 if (players > 0) {
@@ -145,10 +149,11 @@ std::string BuildLevel(const std::vector<Row>& rows, int number, Level& level) {
                 level.startX = x;
                 level.startY = y;
             }
-            if (c >= 'a' && c <= 'z') {
-                auto& list = ends[c - 'a'];
+            const char letter = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            if (letter >= 'a' && letter <= 'z') {
+                auto& list = ends[letter - 'a'];
                 if (list.size() == 2) {
-                    return Where(rows[y], x) + ": " + which + "teleport letter '" + c +
+                    return Where(rows[y], x) + ": " + which + "teleport letter '" + letter +
                            "' used a third time (each letter marks the two ends of one teleport)";
                 }
                 list.emplace_back(x, y);
@@ -158,6 +163,8 @@ std::string BuildLevel(const std::vector<Row>& rows, int number, Level& level) {
     const std::string at = "line " + std::to_string(level.firstLine) + ": " + which;
     if (players == 0) return at + "no player (@, or + on a goal)";
     if (boxes == 0) return at + "no box (the level would count as solved at once)";
+    if (placed == boxes)
+        return at + "every box stands on a goal already (the level would count as solved at once)";
     if (goals < boxes) {
         return at + std::to_string(boxes) + " boxes but only " + std::to_string(goals) + " goal" +
                (goals == 1 ? "" : "s");
@@ -263,7 +270,8 @@ std::vector<std::uint8_t> EncodeLevelFile(const Level& level, const std::string&
         return x < level.width && y < level.height ? level.At(x, y) : kWalkway;
     };
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; x += 2) bytes.push_back(static_cast<std::uint8_t>(cell(x, y) << 4 | cell(x + 1, y)));
+        for (int x = 0; x < w; x += 2)
+            bytes.push_back(static_cast<std::uint8_t>(cell(x, y) << 4 | cell(x + 1, y)));
     }
     for (const Teleport& t : level.teleports) {
         for (int v : {t.srcX, t.srcY, t.dstX, t.dstY}) bytes.push_back(static_cast<std::uint8_t>(v));

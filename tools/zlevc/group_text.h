@@ -24,9 +24,9 @@ struct Teleport {
 };
 
 struct Level {
-    int firstLine = 0;  // source line of the level's first row
-    int width = 0;      // longest row
-    int height = 0;     // rows
+    int firstLine = 0;                // source line of the level's first row
+    int width = 0;                    // longest row
+    int height = 0;                   // rows
     std::vector<std::uint8_t> cells;  // cell (x, y) at y * width + x
     int startX = 0;
     int startY = 0;
@@ -43,9 +43,9 @@ struct ParseResult {
 
 // Parses a group: each level is a block of grid rows, levels are separated by blank lines, lines that
 // start with ';' are comments. Grid characters: '#' wall, ' ' floor, '.' goal, '$' box, '*' box on goal,
-// '@' player, '+' player on goal, '=' walkway, 'a'-'z' a teleport end on floor (each letter exactly
-// twice in a level). Spaces that connect to the board's edge, and the cells that short rows leave out,
-// become walkways. Fails with the line (and column) of the first fault.
+// '@' player, '+' player on goal, '=' walkway, 'a'-'z' a teleport end on floor, 'A'-'Z' one on a goal
+// (each letter exactly twice in a level, in either case). Spaces that connect to the board's edge, and the
+// cells that short rows leave out, become walkways. Fails with the line (and column) of the first fault.
 ParseResult ParseGroupText(std::string_view text);
 
 // The file name of the index-th level (0-based) of a group: "init.bin", then "level02.bin", ...

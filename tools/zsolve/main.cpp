@@ -29,15 +29,17 @@ struct Recorded {
 };
 
 void Usage() {
-    std::cerr << "usage: zsolve [options] GROUP_DIR\n"
-                 "  solves every level of the chain from GROUP_DIR/init.bin, shortest in steps\n"
-                 "  --record FILE     writes the solutions to FILE (level file, steps, keys L R U D)\n"
-                 "  --check FILE      fails unless FILE holds the chain's levels in order, each with a\n"
-                 "                    solution that solves it at its last key and is as short as the shortest\n"
-                 "  --need-teleports  fails unless every level is unsolvable with its teleports removed\n"
-                 "  --walkways N      fails unless at least N levels have walkways that matter (as floor the\n"
-                 "                    level gets shorter, or as walls it gets longer or unsolvable)\n"
-                 "  --max-states N    gives up a search after N positions (default 40000000)\n";
+    std::cerr
+        << "usage: zsolve [options] GROUP_DIR\n"
+           "  solves every level of the chain from GROUP_DIR/init.bin, shortest in steps\n"
+           "  --record FILE     writes the solutions to FILE (level file, steps, keys L R U D)\n"
+           "  --check FILE      fails unless FILE holds the chain's levels in order, each with a\n"
+           "                    solution that solves it at its last key and is as short as the shortest\n"
+           "  --need-teleports  fails unless every level is unsolvable with its teleports removed\n"
+           "  --walkways N      fails unless at least N levels have walkways that matter (as floor the\n"
+           "                    level gets shorter, or as walls it gets longer or unsolvable)\n"
+           "  --max-states N    gives up a search after N positions (default 40000000)\n"
+           "  --no-prune        searches on also from positions with a box that can reach no goal\n";
 }
 
 // Follows the chain of successor names through the game's own level reader.
@@ -116,7 +118,8 @@ std::vector<std::size_t> InnerWalkways(const ChainLevel& level) {
         const int i = stack.back();
         stack.pop_back();
         const int x = i % b.width, y = i / b.width;
-        if (zarnet::TileType(b.cells[i]) == zarnet::TileWalkway) walkways.push_back(static_cast<std::size_t>(i));
+        if (zarnet::TileType(b.cells[i]) == zarnet::TileWalkway)
+            walkways.push_back(static_cast<std::size_t>(i));
         std::vector<std::pair<int, int>> next;
         for (const zarnet::TDirection& d : zarnet::Directions) next.emplace_back(x + d.dx, y + d.dy);
         for (const zarnet::TTeleport& t : level.teleports) {
@@ -151,6 +154,7 @@ std::string Describe(const zsolve::Solution& s) {
 int main(int argc, char** argv) {
     std::string recordPath, checkPath, dir;
     bool needTeleports = false;
+    bool prune = true;
     int walkwayLevels = 0;
     std::size_t maxStates = 40000000;
     for (int i = 1; i < argc; ++i) {
@@ -164,6 +168,8 @@ int main(int argc, char** argv) {
             needTeleports = true;
         } else if (arg == "--walkways" && hasValue) {
             walkwayLevels = std::atoi(argv[++i]);
+        } else if (arg == "--no-prune") {
+            prune = false;
         } else if (arg == "--max-states" && hasValue) {
             maxStates = std::strtoull(argv[++i], nullptr, 10);
         } else if (!arg.empty() && arg[0] != '-' && dir.empty()) {
@@ -195,15 +201,18 @@ int main(int argc, char** argv) {
     bool failed = false;
     int total = 0, mattering = 0;
     std::ostringstream record;
-    record << "# shortest solutions, one level a line: level file, steps, keys (L left, R right, U up, D down)\n";
+    record << "# shortest solutions, one level a line: level file, steps, keys (L left, R right, U up, D "
+              "down)\n";
     for (std::size_t i = 0; i < chain.size(); ++i) {
         const ChainLevel& level = chain[i];
         zarnet::Teleports = level.teleports;
-        const zsolve::Solution best = zsolve::Solve(level.board, level.startX, level.startY, maxStates);
+        const zsolve::Solution best =
+            zsolve::Solve(level.board, level.startX, level.startY, maxStates, prune);
         std::cout << level.file << ": " << Describe(best) << " steps, " << best.states << " positions";
         if (best.outcome != zsolve::Outcome::Solved) {
             std::cout << "\n";
-            std::cerr << "zsolve: " << dir << "/" << level.file << ": no solution found (" << Describe(best) << ")\n";
+            std::cerr << "zsolve: " << dir << "/" << level.file << ": no solution found (" << Describe(best)
+                      << ")\n";
             failed = true;
             continue;
         }
@@ -212,10 +221,12 @@ int main(int argc, char** argv) {
 
         if (!level.teleports.empty()) {
             zarnet::Teleports.clear();
-            const zsolve::Solution without = zsolve::Solve(level.board, level.startX, level.startY, maxStates);
+            const zsolve::Solution without =
+                zsolve::Solve(level.board, level.startX, level.startY, maxStates, prune);
             std::cout << "; without teleports: " << Describe(without);
             if (needTeleports && without.outcome != zsolve::Outcome::Unsolvable) {
-                std::cerr << "zsolve: " << level.file << ": solvable, or not proven unsolvable, without teleports\n";
+                std::cerr << "zsolve: " << level.file
+                          << ": solvable, or not proven unsolvable, without teleports\n";
                 failed = true;
             }
         } else if (needTeleports) {
@@ -229,19 +240,20 @@ int main(int argc, char** argv) {
             for (int v = 0; v < 2; ++v) {
                 zarnet::TBoard board = level.board;
                 for (std::size_t c : walkways) {
-                    board.cells[c] = static_cast<std::uint8_t>((board.cells[c] & ~3) |
-                                                               (v == 0 ? zarnet::TileFloor : zarnet::TileWall));
+                    board.cells[c] = static_cast<std::uint8_t>(
+                        (board.cells[c] & ~3) | (v == 0 ? zarnet::TileFloor : zarnet::TileWall));
                 }
                 zarnet::Teleports = level.teleports;
-                variant[v] = zsolve::Solve(board, level.startX, level.startY, maxStates);
+                variant[v] = zsolve::Solve(board, level.startX, level.startY, maxStates, prune);
             }
-            const bool shorterAsFloor = variant[0].outcome == zsolve::Outcome::Solved &&
-                                        variant[0].keys.size() < best.keys.size();
-            const bool harderAsWall = variant[1].outcome == zsolve::Outcome::Unsolvable ||
-                                      (variant[1].outcome == zsolve::Outcome::Solved &&
-                                       variant[1].keys.size() > best.keys.size());
+            const bool shorterAsFloor =
+                variant[0].outcome == zsolve::Outcome::Solved && variant[0].keys.size() < best.keys.size();
+            const bool harderAsWall =
+                variant[1].outcome == zsolve::Outcome::Unsolvable ||
+                (variant[1].outcome == zsolve::Outcome::Solved && variant[1].keys.size() > best.keys.size());
             if (shorterAsFloor || harderAsWall) ++mattering;
-            std::cout << "; walkways as floor: " << Describe(variant[0]) << ", as walls: " << Describe(variant[1]);
+            std::cout << "; walkways as floor: " << Describe(variant[0])
+                      << ", as walls: " << Describe(variant[1]);
         }
         std::cout << "\n";
 
@@ -251,13 +263,15 @@ int main(int argc, char** argv) {
                 std::cerr << "zsolve: " << checkPath << ": entry " << i + 1 << " is for " << entry.file
                           << ", the chain has " << level.file << " there\n";
                 failed = true;
-            } else if (entry.steps != static_cast<int>(entry.keys.size()) || !SolvesAtLastKey(level, entry.keys)) {
+            } else if (entry.steps != static_cast<int>(entry.keys.size()) ||
+                       !SolvesAtLastKey(level, entry.keys)) {
                 std::cerr << "zsolve: " << checkPath << ": " << entry.file
                           << ": the recorded keys do not solve the level exactly at their last key\n";
                 failed = true;
             } else if (entry.keys.size() != best.keys.size()) {
-                std::cerr << "zsolve: " << checkPath << ": " << entry.file << ": recorded " << entry.keys.size()
-                          << " steps, the shortest solution takes " << best.keys.size() << "\n";
+                std::cerr << "zsolve: " << checkPath << ": " << entry.file << ": recorded "
+                          << entry.keys.size() << " steps, the shortest solution takes " << best.keys.size()
+                          << "\n";
                 failed = true;
             }
         }

@@ -37,7 +37,8 @@ std::vector<bool> LiveCells(const TBoard& board) {
         }
     }
     auto standable = [&](int x, int y) {
-        return board.OnBoard(x, y) && (zarnet::TileType(board(x, y)) != zarnet::TileWall || IsTeleportEnd(x, y));
+        return board.OnBoard(x, y) &&
+               (zarnet::TileType(board(x, y)) != zarnet::TileWall || IsTeleportEnd(x, y));
     };
     auto mark = [&](int x, int y) {
         const int i = y * w + x;
@@ -126,7 +127,7 @@ private:
 
 }  // namespace
 
-Solution Solve(const TBoard& board, int startX, int startY, std::size_t maxStates) {
+Solution Solve(const TBoard& board, int startX, int startY, std::size_t maxStates, bool prune) {
     Solution solution;
     const int w = board.width;
     TBoard empty = board;
@@ -165,12 +166,13 @@ Solution Solve(const TBoard& board, int startX, int startY, std::size_t maxState
             for (std::size_t i = 0; i < work.cells.size(); ++i) {
                 if (!zarnet::HasBox(work.cells[i])) continue;
                 row.push_back(static_cast<std::uint16_t>(i));
-                if (!live[i]) dead = true;
+                if (prune && !live[i]) dead = true;
             }
             // The rules never add or remove a box; a position that did would not be one of this level.
             if (dead || row.size() != boxes + 1) continue;
             if (!table.Insert(row, head, kKeyLetters[d])) continue;
-            if (zarnet::LevelSolved(work)) return finish(static_cast<std::uint32_t>(table.Size() - 1), Outcome::Solved);
+            if (zarnet::LevelSolved(work))
+                return finish(static_cast<std::uint32_t>(table.Size() - 1), Outcome::Solved);
         }
     }
     return finish(0, Outcome::Unsolvable);
