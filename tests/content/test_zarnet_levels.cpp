@@ -1,0 +1,164 @@
+// Every shipped zarnet level: read from the built files, its recorded solution played through the play loop.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "group_text.h"
+#include "level.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "playloop.h"
+#include "teleport.h"
+
+namespace zarnet::test {
+
+namespace {
+
+using namespace platform;
+
+const std::string kData = ZARNET_DATA_DIR;
+const std::string kContent = ZARNET_CONTENT_DIR;
+const char* const kGroups[] = {"Lagerhalle", "Kellergang", "Tore"};
+
+struct Recorded {
+    std::string file;
+    int steps = 0;
+    std::string keys;
+};
+
+std::vector<Recorded> ReadSolutions(const std::string& group) {
+    std::ifstream in(kContent + "/solutions/" + group + ".txt");
+    EXPECT_TRUE(in) << "no recorded solutions for " << group;
+    std::vector<Recorded> entries;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        Recorded entry;
+        fields >> entry.file >> entry.steps >> entry.keys;
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+std::vector<zlevc::Level> ReadSource(const std::string& group) {
+    std::ifstream in(kContent + "/" + group + ".txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const zlevc::ParseResult parsed = zlevc::ParseGroupText(text);
+    EXPECT_TRUE(parsed.ok) << group << ": " << parsed.error;
+    return parsed.levels;
+}
+
+int KeyOf(char letter) {
+    switch (letter) {
+        case 'L':
+            return kKeyLeft;
+        case 'R':
+            return kKeyRight;
+        case 'U':
+            return kKeyUp;
+        case 'D':
+            return kKeyDown;
+        default:
+            ADD_FAILURE() << "unknown key letter '" << letter << "'";
+            return kKeyEscape;
+    }
+}
+
+}  // namespace
+
+class ShippedLevels : public ZarnetTest {
+protected:
+    void SetUp() override {
+        ZarnetTest::SetUp();
+        OpenGameWindow();
+    }
+
+    // The level state as the level sequence sets it up from a loaded board.
+    TLevelState Prepare(const TBoard& board, int startX, int startY) {
+        TLevelState level;
+        level.board = board;
+        level.startBoard.assign(board.cells.begin(), board.cells.end());
+        level.startX = level.playerX = startX;
+        level.startY = level.playerY = startY;
+        level.boardLeft = (640 - board.width * TileSize) / 2;
+        level.boardTop = (480 - board.height * TileSize) / 2;
+        level.levelImage = CreateImage(board.width * TileSize, board.height * TileSize, 1, kDynamicImage);
+        FlushKeys();
+        return level;
+    }
+
+    // Plays the keys one press a frame (a count of exactly one is what a frame acts on), then Escape.
+    TPlayOutcome Play(TLevelState& level, const std::string& keys) {
+        const int base = pt::FlipCount();
+        pt::OnFlip([&, base](int count) {
+            const std::size_t flip = static_cast<std::size_t>(count - base);
+            if (flip <= keys.size()) {
+                EXPECT_EQ(level.steps, static_cast<int>(flip) - 1) << "one key handled per frame";
+                Tap(KeyOf(keys[flip - 1]));
+            } else if (flip > keys.size() + 1) {
+                // The frame that handles the last key ends the loop itself when it solves the level.
+                Tap(kKeyEscape);
+            }
+        });
+        const TPlayOutcome outcome = PlayLoop(level);
+        pt::OnFlip({});
+        return outcome;
+    }
+};
+
+TEST_F(ShippedLevels, EveryRecordedSolutionSolvesItsLevelAtTheLastKeyAndTheChainEndsWithTheSource) {
+    int levels = 0;
+    for (const std::string group : kGroups) {
+        const std::vector<zlevc::Level> source = ReadSource(group);
+        const std::vector<Recorded> solutions = ReadSolutions(group);
+        ASSERT_EQ(solutions.size(), source.size())
+            << group << ": one recorded solution per level of the source";
+        GroupPath = FromLatin1(kData + "/" + group + ".lev/");
+        String name = u"init.bin";
+        for (std::size_t i = 0; i < source.size(); ++i) {
+            SCOPED_TRACE(group + " level " + std::to_string(i + 1));
+            ASSERT_EQ(ToLatin1(name), zlevc::LevelFileName(i)) << "the chain follows the order of the source";
+            ASSERT_EQ(solutions[i].file, ToLatin1(name));
+            String next = u"unset";
+            int startX = -1, startY = -1;
+            TBoard board;
+            LoadLevel(name, next, startX, startY, board);
+            ASSERT_FALSE(board.Empty()) << "the built file loads";
+            const zlevc::Level& want = source[i];
+            EXPECT_EQ(startX, want.startX);
+            EXPECT_EQ(startY, want.startY);
+            ASSERT_EQ(board.width, want.width + want.width % 2);
+            ASSERT_EQ(board.height, want.height + want.height % 2);
+            for (int y = 0; y < want.height; ++y) {
+                for (int x = 0; x < want.width; ++x) ASSERT_EQ(board(x, y), want.At(x, y)) << x << ", " << y;
+            }
+            ASSERT_EQ(Teleports.size(), want.teleports.size());
+
+            ASSERT_FALSE(LevelSolved(board));
+            TLevelState level = Prepare(board, startX, startY);
+            const std::string& keys = solutions[i].keys;
+            ASSERT_EQ(static_cast<int>(keys.size()), solutions[i].steps);
+            EXPECT_EQ(Play(level, keys), TPlayOutcome::Solved)
+                << "solved, not left with Escape after the keys";
+            EXPECT_EQ(level.steps, static_cast<int>(keys.size())) << "solved exactly at the last key";
+            EXPECT_TRUE(LevelSolved(level.board));
+            ++levels;
+
+            if (i + 1 == source.size()) {
+                EXPECT_EQ(next, u"") << "the last level of the source names no successor";
+            } else {
+                EXPECT_EQ(ToLatin1(next), zlevc::LevelFileName(i + 1));
+            }
+            name = next;
+        }
+    }
+    EXPECT_GE(levels, 30);
+}
+
+}  // namespace zarnet::test
