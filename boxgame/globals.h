@@ -1,4 +1,5 @@
-// Program-wide state of zarnet: the board type, cell bits, teleports, blacklist, group images and level names.
+// Program-wide state of zarnet: the board type, cell bits, teleports, blacklist, group images and level
+// names.
 #pragma once
 
 #include <cstdint>
@@ -35,20 +36,26 @@ struct TBoard {
 };
 
 inline int TileType(std::uint8_t cell) { return cell & 3; }
+
+// a - b in milliseconds on the wrapping 32-bit clock (MilliSecs): a wrap between the two moments does not
+// change the difference.
+inline std::int32_t ClockDifference(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
 inline bool HasBox(std::uint8_t cell) { return (cell & BoxFlag) != 0; }
 
 class TTeleport;
 
-extern std::vector<TTeleport> Teleports;     // the current level's teleports, in file order
-extern std::vector<String> Blacklist;        // group directory names, in order of entry
-extern platform::ImageRef TilesetImage;      // the group's ten-frame strip, or null
-extern platform::ImageRef BackgroundImage;   // the group's background tile, or null
-extern String GroupPath;                     // group directory and "/" while a group is played, else ""
-extern int TileSize;                         // pixels per cell side
-extern platform::TimerRef FrameTimer;        // 40 ticks a second, paces every frame loop
-extern String CurrentLevelFile;              // level file to play next, inside the group directory
-extern String NextLevelFile;                 // successor named by the level just loaded, "" for none
-extern int PlayerFacing;                     // 0 up, 1 down, 2 right, 3 left
+extern std::vector<TTeleport> Teleports;    // the current level's teleports, in file order
+extern std::vector<String> Blacklist;       // group directory names, in order of entry
+extern platform::ImageRef TilesetImage;     // the group's ten-frame strip, or null
+extern platform::ImageRef BackgroundImage;  // the group's background tile, or null
+extern String GroupPath;                    // group directory and "/" while a group is played, else ""
+extern int TileSize;                        // pixels per cell side
+extern platform::TimerRef FrameTimer;       // 40 ticks a second, paces every frame loop
+extern String CurrentLevelFile;             // level file to play next, inside the group directory
+extern String NextLevelFile;                // successor named by the level just loaded, "" for none
+extern int PlayerFacing;                    // 0 up, 1 down, 2 right, 3 left
 
 // Puts every value above back to its start value (tests run many programs in one process).
 void ResetProgramState();

@@ -20,11 +20,6 @@ constexpr int kBumpMs = 600;
 constexpr int kBumpFadeMs = 400;
 constexpr int kBumpMargin = 5;
 
-// a - b on the wrapping 32-bit clock: a wrap between the two moments does not change the difference.
-std::int32_t ClockDifference(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
 std::int32_t ClockPlus(std::int32_t a, int ms) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(ms));
 }

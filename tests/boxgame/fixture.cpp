@@ -101,6 +101,19 @@ std::vector<pt::DrawCall> CallsOf(pt::CallKind kind) {
     return calls;
 }
 
+std::vector<std::vector<pt::DrawCall>> FramesOf(const std::vector<pt::DrawCall>& log) {
+    std::vector<std::vector<pt::DrawCall>> frames(1);
+    for (const pt::DrawCall& c : log) {
+        if (c.kind == pt::CallKind::Flip) {
+            frames.emplace_back();
+        } else {
+            frames.back().push_back(c);
+        }
+    }
+    frames.pop_back();
+    return frames;
+}
+
 std::uint8_t StripRed(int frame) { return static_cast<std::uint8_t>(20 + 20 * frame); }
 
 void SetTeleports(const std::vector<TTeleportRecord>& records) {
@@ -205,6 +218,11 @@ void ZarnetTest::MakeDir(const std::string& path) { std::filesystem::create_dire
 }  // namespace zarnet::test
 
 namespace zarnet::test {
+
+void ZarnetTest::UseGroup(const std::string& group) {
+    MakeDir(group);
+    GroupPath = platform::FromLatin1(group) + u"/";
+}
 
 void ZarnetTest::WriteStrip(const std::string& path, int tile, int frames, int width) {
     const int w = width < 0 ? tile * frames : width;

@@ -41,6 +41,8 @@ void OpenGameWindow();
 void Tap(int key);
 // The recorded draw calls of one kind, in order.
 std::vector<pt::DrawCall> CallsOf(pt::CallKind kind);
+// The recorded calls of every frame, split at the flips (the flips left out).
+std::vector<std::vector<pt::DrawCall>> FramesOf(const std::vector<pt::DrawCall>& log);
 // The colour of cell k of a strip written by WriteStrip (opaque, never black).
 std::uint8_t StripRed(int frame);
 // Replaces Teleports by teleports made from the records, in order.
@@ -62,6 +64,8 @@ protected:
     std::vector<std::uint8_t> ReadBytes(const std::string& path);
     // Makes the directory (and its parents).
     void MakeDir(const std::string& path);
+    // Makes the group directory and sets GroupPath to it, as the menu does before a group is played.
+    void UseGroup(const std::string& group);
     // Writes a PNG of `frames` square cells of `tile` pixels side by side, cell k with red StripRed(k);
     // `width` overrides the picture's width.
     void WriteStrip(const std::string& path, int tile, int frames = 10, int width = -1);

@@ -14,24 +14,6 @@ using namespace platform;
 using pt::CallKind;
 using pt::DrawCall;
 
-namespace {
-
-// The calls of each frame, split at the flips.
-std::vector<std::vector<DrawCall>> Frames() {
-    std::vector<std::vector<DrawCall>> frames(1);
-    for (const DrawCall& c : pt::DrawLog()) {
-        if (c.kind == CallKind::Flip) {
-            frames.emplace_back();
-        } else {
-            frames.back().push_back(c);
-        }
-    }
-    frames.pop_back();
-    return frames;
-}
-
-}  // namespace
-
 class Play : public ZarnetTest {
 protected:
     void SetUp() override {
@@ -137,7 +119,7 @@ TEST_F(Play, TheBumpFrameIsOpaqueThenFadesOverItsLast400Ms) {
         TLevelState level = Level({"..", ".$"}, 0, 0);
         Tap(kKeyUp);  // in frame 1, at the start time: the frame runs 600 ms from there
         Run(level, {}, 30);
-        const auto frames = Frames();
+        const auto frames = FramesOf(pt::DrawLog());
         ASSERT_EQ(frames.size(), 30u);
         for (int k = 0; k < 30; ++k) {
             SCOPED_TRACE("frame " + std::to_string(k + 1));
@@ -166,7 +148,7 @@ TEST_F(Play, AFrameDrawsInItsOrderAndTheCountersShowThisFramesStep) {
     level.bumpUntil = 500;  // a bump running
     Tap(kKeyRight);         // a bump
     Run(level);
-    const auto frames = Frames();
+    const auto frames = FramesOf(pt::DrawLog());
     ASSERT_EQ(frames.size(), 1u);
     std::vector<CallKind> kinds;
     for (const DrawCall& c : frames[0]) kinds.push_back(c.kind);
