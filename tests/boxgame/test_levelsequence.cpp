@@ -1,4 +1,5 @@
 // The level sequence: pictures of the group, slides and spin-in, the chain of files, totals and endings.
+#include <array>
 #include <deque>
 
 #include "fixture.h"
@@ -50,11 +51,18 @@ protected:
         // The hook runs as a copy: its state lives here.
         keysLeft = std::move(keys);
         named = errorShown = false;
+        grabbed.clear();
         std::size_t seen = 0;
         pt::OnFlip([this, &seen, name](int) {
             const auto& log = pt::DrawLog();
             bool playFrame = false, nameEntry = false, errorScreen = false;
             for (; seen < log.size(); ++seen) {
+                if (log[seen].kind == CallKind::Grab) {
+                    // Size and flags of the image while it lives (the sequence drops it when the level ends).
+                    const TImage* image = log[seen].image;
+                    grabbed.push_back(
+                        {image->width, image->height, image->flags & (kMaskedImage | kFilteredImage)});
+                }
                 if (log[seen].kind != CallKind::Text) continue;
                 playFrame |= StartsWith(log[seen].text, u"Schritte: ");
                 if (StartsWith(log[seen].text, u"Punkte: ")) {
@@ -91,18 +99,20 @@ protected:
     }
 
     // The x and alpha of every draw of the level image in the frames that draw it, in order.
-    std::vector<std::pair<float, float>> LevelImageDraws(int from, int to) const {
+    std::vector<std::pair<float, float>> LevelImageDraws(const std::vector<int>& grabs, int from,
+                                                         int to) const {
         std::vector<std::pair<float, float>> draws;
         const auto& log = pt::DrawLog();
         for (int i = from; i < to; ++i) {
             const DrawCall& c = log[i];
-            if (c.kind == CallKind::Image && c.image->width != TileSize)
+            if (c.kind == CallKind::Image && c.image == log[grabs.front()].image)
                 draws.push_back({c.args[0], c.state.alpha});
         }
         return draws;
     }
 
     std::deque<int> keysLeft;
+    std::vector<std::array<int, 3>> grabbed;
     bool named = false;
     int entryFrames = 0;
     bool errorShown = false;
@@ -135,12 +145,10 @@ TEST_F(Sequence, SlidesInAndOutAroundTheCentredBoardInFramesOf25Pixels) {
         }
         ASSERT_EQ(grabs.size(), 3u);
         for (int g : grabs) EXPECT_EQ(log[g].args, (std::vector<float>{float(c.left), float(c.top)}));
-        const TImage* image = log[grabs[0]].image;
-        EXPECT_EQ(image->width, c.width * 24);
-        EXPECT_EQ(image->height, c.height * 24);
-        EXPECT_EQ(image->flags & (kMaskedImage | kFilteredImage), 0);
+        ASSERT_EQ(grabbed.size(), 3u);
+        EXPECT_EQ(grabbed[0], (std::array<int, 3>{c.width * 24, c.height * 24, 0}));
 
-        const auto in = LevelImageDraws(grabs[0], grabs[1]);
+        const auto in = LevelImageDraws(grabs, grabs[0], grabs[1]);
         ASSERT_EQ(static_cast<int>(in.size()), c.frames);
         const float distance = 640.0f - c.left;
         for (int k = 0; k < c.frames; ++k) {
@@ -151,7 +159,7 @@ TEST_F(Sequence, SlidesInAndOutAroundTheCentredBoardInFramesOf25Pixels) {
         EXPECT_LT(in.back().first, c.left + 25);
 
         // After the solved redraw: one flip, then the slide-out from the board's place to the left.
-        const auto out = LevelImageDraws(grabs[2], static_cast<int>(log.size()));
+        const auto out = LevelImageDraws(grabs, grabs[2], static_cast<int>(log.size()));
         ASSERT_EQ(static_cast<int>(out.size()), c.frames);
         for (int k = 0; k < c.frames; ++k) {
             EXPECT_EQ(out[k].first, c.left - 25 * k);
