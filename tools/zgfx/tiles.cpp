@@ -62,14 +62,14 @@ Rgba Wall(const Theme& t, float x, float y) {
     return c;
 }
 
-Rgba Walkway(float x, float y) {
-    // A dim grating over the dark: the player may step on it, boxes do not go there. Kept dark so the
-    // walkways outside a level's wall read as empty.
-    Rgba c = FromBytes(14, 14, 18);
+Rgba Walkway(const Theme& t, float x, float y) {
+    // A faint grating in the background's own colour: the player may step on it, boxes do not go there,
+    // and the walkways outside a level's wall blend into the background around the board.
     const float sy = std::fmod(y, 8.0f);
-    const bool slat = sy >= 2.5f && sy < 5.5f && x >= 1.5f && x < kCellF - 1.5f;
-    if (slat) c = Mix(FromBytes(70, 72, 80), FromBytes(44, 46, 54), (sy - 2.5f) / 3.0f);
-    return c;
+    if (sy >= 3.0f && sy < 5.0f && x >= 1.0f && x < kCellF - 1.0f) {
+        return Mix(t.background, FromBytes(150, 156, 170), sy < 4.0f ? 0.22f : 0.14f);
+    }
+    return t.background;
 }
 
 Rgba Goal(const Theme& t, float x, float y) {
@@ -182,7 +182,7 @@ Canvas DrawStrip(const Theme& theme) {
     PaintFrame(
         canvas, 4, [&](float x, float y) { return Wall(theme, x, y); }, 1);
     PaintFrame(
-        canvas, 5, [](float x, float y) { return Walkway(x, y); }, 1);
+        canvas, 5, [&](float x, float y) { return Walkway(theme, x, y); }, 1);
     PaintFrame(
         canvas, 6, [&](float x, float y) { return Floor(theme, x, y); }, 1);
     PaintFrame(
