@@ -88,8 +88,8 @@ Rgba Box(float x, float y) {
     constexpr float lo = 4, hi = kCellF - 4;
     if (x < lo || x >= hi || y < lo || y >= hi) return kTransparent;
     const float edge = std::min(std::min(x - lo, y - lo), std::min(hi - x, hi - y));
-    if (edge < 1.2f) return FromBytes(46, 26, 12);  // outline
-    const Rgba frame = FromBytes(122, 74, 34), board = FromBytes(176, 116, 56);
+    if (edge < 1.2f) return FromBytes(60, 36, 14);  // outline
+    const Rgba frame = FromBytes(176, 128, 60), board = FromBytes(226, 184, 110);
     if (edge < 4.2f) {
         // The frame, lit from the top left.
         const bool lit = (x - lo) + (y - lo) < (hi - lo);
@@ -97,7 +97,7 @@ Rgba Box(float x, float y) {
     }
     // A diagonal brace across the boards, between two darker lines.
     const float d = std::fabs((x - lo) - (y - lo)) / std::sqrt(2.0f);
-    if (d < 2.6f) return d < 1.7f ? Lighten(frame, 0.08f) : FromBytes(70, 40, 16);
+    if (d < 2.6f) return d < 1.7f ? Lighten(frame, 0.06f) : FromBytes(96, 62, 24);
     Rgba c = Lighten(board, (Hash(0, static_cast<int>(y / 4), 12) - 0.5f) * 0.08f);
     if (std::fmod(y - lo, 4.0f) < 0.7f) c = Scale(c, 0.82f);  // joints between the boards
     return c;
