@@ -1,6 +1,7 @@
 // Every shipped zarnet level: read from the built files, its recorded solution played through the play loop.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -9,7 +10,9 @@
 
 #include "fixture.h"
 #include "group_text.h"
+#include "highscore.h"
 #include "level.h"
+#include "levelsequence.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "playloop.h"
@@ -159,6 +162,60 @@ TEST_F(ShippedLevels, EveryRecordedSolutionSolvesItsLevelAtTheLastKeyAndTheChain
         }
     }
     EXPECT_GE(levels, 30);
+}
+
+// A whole group through the level sequence: its pictures, slides and spin-ins, the chain read by the game
+// itself, one recorded key a play frame, and the name entry at the end with the group's total.
+TEST_F(ShippedLevels, EveryGroupPlayedThroughEndsInTheNameEntryWithItsShortestTotal) {
+    for (const std::string group : kGroups) {
+        SCOPED_TRACE(group);
+        std::string keys;
+        int total = 0;
+        for (const Recorded& r : ReadSolutions(group)) {
+            keys += r.keys;
+            total += r.steps;
+        }
+        // A copy of the group, so the table written at the end stays out of the build's folder.
+        std::filesystem::copy(kData + "/" + group + ".lev", dir / (group + ".lev"));
+        // Pointing at the group in the menu writes the default table, which any total beats.
+        WriteDefaultHighscore(FromLatin1(group + ".lev"));
+        GroupPath = FromLatin1(group + ".lev/");
+        CurrentLevelFile = u"init.bin";
+        const String totalPrefix = u"Schritte (gesamt): ";
+        int frames = 0;
+        bool typed = false;
+        pt::OnFlip([&](int) {
+            ++frames;
+            for (const pt::DrawCall& call : pt::DrawLog()) {
+                if (call.kind != pt::CallKind::Text) continue;
+                // A play frame shows the steps so far: the next recorded key is the one after them.
+                if (call.text.starts_with(totalPrefix)) {
+                    const std::size_t done = std::stoul(ToLatin1(call.text.substr(totalPrefix.size())));
+                    if (done < keys.size()) Tap(KeyOf(keys[done]));
+                }
+                if (call.text == u"Name:" && !typed) {
+                    for (char c : std::string("tester")) pt::TypeChar(c);
+                    typed = true;
+                }
+                if (call.text == u"TESTER") Tap(kKeyEnter);
+            }
+            pt::ClearDrawLog();
+            if (frames > 200000) {
+                ADD_FAILURE() << "the group does not end";
+                Tap(kKeyEscape);
+                Tap(kKeyEnter);
+            }
+        });
+        PlayGroup();
+        pt::OnFlip({});
+        EXPECT_TRUE(typed) << "the name entry came";
+        const std::vector<std::uint8_t> table = ReadBytes(group + ".lev/highscore.bin");
+        ASSERT_EQ(table.size(), 56u);
+        EXPECT_EQ(std::string(table.begin(), table.begin() + 10), "TESTER    ");
+        const std::int32_t stored = table[10] | table[11] << 8 | table[12] << 16 | table[13] << 24;
+        EXPECT_EQ(stored, total) << "place 1 holds the sum of the shortest solutions";
+        EXPECT_EQ(CurrentLevelFile, u"") << "the chain ran to its end";
+    }
 }
 
 }  // namespace zarnet::test
