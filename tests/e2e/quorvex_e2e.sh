@@ -23,26 +23,8 @@ fail() {
   exit 1
 }
 
-# A display number nobody uses, from :97 on. Xvfb gives up on a number that turns out to be taken
-# (a server may be going away there), and the next one is tried.
-display=""
-for n in $(seq 97 140); do
-  [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-  Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then display=:$n; break; fi
-    sleep 0.1
-  done
-  # Still ours a moment later: not a server that was leaving when we asked.
-  sleep 0.2
-  if [[ -n $display ]] && kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
-  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""; display=""
-done
-[[ -n $display ]] || fail "could not start Xvfb on any display from :97 to :140"
-export DISPLAY=$display
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb 800x600x24 "$work/xvfb.log" || fail "could not start Xvfb on any display from :97 to :140"
 
 # Mesa and the X libraries keep allocations to the end; the sanitizer build ignores those.
 if [[ -n $supp ]]; then

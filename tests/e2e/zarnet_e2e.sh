@@ -59,24 +59,8 @@ button_y() {  # name -> y of the button's middle
   fail "no button for $1"
 }
 
-# A display number nobody uses, from :97 on (see quorvex_e2e.sh).
-display=""
-for n in $(seq 97 140); do
-  [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-  Xvfb ":$n" -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then display=:$n; break; fi
-    sleep 0.1
-  done
-  sleep 0.2
-  if [[ -n $display ]] && kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
-  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""; display=""
-done
-[[ -n $display ]] || fail "could not start Xvfb on any display from :97 to :140"
-export DISPLAY=$display
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb 640x480x24 "$work/xvfb.log" || fail "could not start Xvfb on any display from :97 to :140"
 
 if [[ -n $supp ]]; then
   export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
