@@ -21,6 +21,7 @@ struct GraphicsContext {
     DrawState draw;
     int clsRed = 0, clsGreen = 0, clsBlue = 0;
     String title;
+    String openedTitle;  // the title of the last Graphics() call (tests)
 
     bool headless = false;
     // The open backend; in headless mode a recorder exists even before Graphics().
@@ -80,6 +81,7 @@ void Graphics(int width, int height, int depth, int hz, int flags) {
         std::exit(1);
     }
     c.windowOpen = true;
+    c.openedTitle = c.title;
     c.width = width;
     c.height = height;
     c.hz = hz;
@@ -269,6 +271,8 @@ void UseHeadless(bool headless) {
 }
 
 bool IsHeadless() { return Ctx().headless; }
+
+String OpenedWindowTitle() { return Ctx().openedTitle; }
 
 const std::vector<DrawCall>& DrawLog() { return Ctx().log; }
 

@@ -43,6 +43,9 @@ struct DrawCall {
     String text;  // Text
 };
 
+// The title the window was last opened with (AppTitle as Graphics() found it).
+String OpenedWindowTitle();
+
 const std::vector<DrawCall>& DrawLog();
 void ClearDrawLog();
 // Number of Flip calls since the log was last cleared.
