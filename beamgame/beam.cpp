@@ -1,6 +1,7 @@
 // Beam tracing: how a segment is created, reflected, stopped and continued, and how a chain is drawn.
 #include "beam.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "element.h"
@@ -38,11 +39,14 @@ std::shared_ptr<TBeamSegment> TBeamSegment::Create(TPlayScreen* newGame, TBeamSe
     energy = newEnergy;
     initialEnergy = newInitialEnergy == -1 ? newEnergy : newInitialEnergy;
     previous = newPrevious;
+    depth = previous ? previous->depth + 1 : 0;
     SetAngle(newAngle, true);
     return shared_from_this();
 }
 
 float TBeamSegment::GetAngle() { return angle; }
+
+bool TBeamSegment::MayTransfer() const { return depth < std::max(initialEnergy, 0) + PortalDepthReserve; }
 
 void TBeamSegment::SetAngle(float newAngle, bool trace) {
     if (newAngle == angle && !trace) return;

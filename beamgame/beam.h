@@ -40,7 +40,20 @@ public:
     TPlayScreen* game = nullptr;
     float normalX = 0;
     float normalY = 0;
+    // Segments before this one along `previous`: 0 for a light's first segment. Every segment is
+    // created and traced inside its predecessor's trace, so this is also the nesting of the trace.
+    int depth = 0;
+
+    // Whether a portal may still carry this segment on. Successors and disco beams cost energy and
+    // stop by themselves within initialEnergy levels; a portal transfer costs none that counts (a disco
+    // ball can even set a spent segment's energy back to 0), so a beam caught between portal mouths
+    // and mirrors would transfer for ever. Past initialEnergy + PortalDepthReserve levels it does not;
+    // every segment there is spent and invisible, and a beam that ends by itself never gets that deep.
+    bool MayTransfer() const;
 };
+
+// Nesting levels beyond the source's energy that portal transfers of spent segments may add.
+constexpr int PortalDepthReserve = 256;
 
 // Reflection passes a segment may make against walls before it continues regardless.
 constexpr int MaxReflectionPasses = 25;

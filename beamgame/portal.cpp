@@ -48,7 +48,13 @@ bool TPortalPair::Enters(const TBeamSegment& segment, const TMouth& mouth) {
 void TPortalPair::Transfer(TBeamSegment& segment, const TMouth& entry, const TMouth& exit) {
     // Keeps the beam's offset from the entry's facing, relative to the exit's; never reduced below 180.
     float out = exit.facing - (entry.facing - segment.angle);
-    while (out < 0) out = out + 360;
+    // Whole turns up to 0 or more, in one step: added one at a time they would never get there from an
+    // angle so negative that adding 360 changes nothing. Up to that size the remainder is exact, so the
+    // result is the one the turns give.
+    if (out < 0) {
+        out = float(FloatMod(out, 360));
+        if (out < 0) out = out + 360;
+    }
     out = float(FloatMod(out, 360)) + 180;
     segment.endX = float(entry.cx + 8 * Cos(out));
     segment.endY = float(entry.cy + 8 * Sin(out));
@@ -60,6 +66,7 @@ void TPortalPair::Transfer(TBeamSegment& segment, const TMouth& entry, const TMo
 }
 
 void TPortalPair::OnBeam(TBeamSegment& segment) {
+    if (!segment.MayTransfer()) return;
     const TMouth mouthA = MouthOf(x, y, angleA);
     const TMouth mouthB = MouthOf(xB, yB, angleB);
     if (Enters(segment, mouthA)) Transfer(segment, mouthA, mouthB);

@@ -43,6 +43,11 @@ TWallMap& TWallMap::Load(int level) {
     if (w < 0 || h < 0) {
         fail("level file announces a negative size (" + std::to_string(w) + " x " + std::to_string(h) + ")");
     }
+    // A grid without cells is loaded as an empty board (below), whatever its other side announces.
+    if (w != 0 && h != 0 && (w > MaxSide || h > MaxSide)) {
+        fail("level file announces a map too large (" + std::to_string(w) + " x " + std::to_string(h) +
+             " cells; at most " + std::to_string(MaxSide) + " a side)");
+    }
     const long long needed = 8 + static_cast<long long>(w) * h;
     if (needed > size) {
         fail("level file is shorter than its size fields announce (" + std::to_string(w) + " x " +
@@ -107,17 +112,20 @@ bool TWallMap::AnyWallNear(float x1, float y1, float ux, float uy, float d) cons
 
 std::optional<TWallHit> TWallMap::TraceSegment(float x1, float y1, float x2, float y2) const {
     const float d = Distance(x1, y1, x2, y2);
-    if (!(d > 0)) return std::nullopt;
+    // No length, or none that float positions can walk along.
+    if (!(d > 0) || !std::isfinite(d)) return std::nullopt;
     const float ux = (x2 - x1) / d;
     const float uy = (y2 - y1) / d;
     if (!AnyWallNear(x1, y1, ux, uy, d)) return std::nullopt;
     float px = x1;
     float py = y1;
-    // The samples lie one pixel apart but t counts 0.75 per step, so they reach a third past the end.
+    const float right = float(width * CellSize);
+    const float bottom = float(height * CellSize);
+    // The samples lie one pixel apart but are counted 0.75 each, so they reach a third past the end.
     // A sample in the cell just asked would get the same answer again, so that cell is not asked twice.
     int lastX = INT_MIN;
     int lastY = INT_MIN;
-    for (float t = 0; t < d; t += 0.75f) {
+    for (std::int64_t k = 0; 0.75 * double(k) < d; ++k) {
         const int cx = CellIndex(px);
         const int cy = CellIndex(py);
         if (cx != lastX || cy != lastY) {
@@ -125,6 +133,13 @@ std::optional<TWallHit> TWallMap::TraceSegment(float x1, float y1, float x2, flo
             lastX = cx;
             lastY = cy;
         }
+        // Off the grid on one axis and not coming back (moving away, or too far out for a step to
+        // move it), or not moving at all: no later sample can give another answer. Keeps very long
+        // segments from sampling for ever.
+        const bool xGone = (px < 0 && !(px + ux > px)) || (px >= right && !(px + ux < px));
+        const bool yGone = (py < 0 && !(py + uy > py)) || (py >= bottom && !(py + uy < py));
+        const bool stuck = px + ux == px && py + uy == py;
+        if (xGone || yGone || stuck) break;
         px += ux;
         py += uy;
     }

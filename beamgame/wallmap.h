@@ -21,11 +21,16 @@ public:
     static constexpr int CellSize = 32;
     static constexpr std::uint8_t EmptyCell = 255;
     static constexpr std::uint8_t AbsorbingWall = 1;
+    // Most cells a side that Load accepts: 32768 cells are 2^20 board pixels, far beyond any real map,
+    // yet small enough that every pixel sum on the board (pan clamps, cell corners) fits an int many
+    // times over and float board positions keep eighths of a pixel.
+    static constexpr int MaxSide = 32768;
 
     virtual ~TWallMap() = default;
 
     // Reads "level/map" + level into the grid and returns the map. Throws TDataError, naming the file,
-    // when the file is missing, announces a negative size or is shorter than its size fields say.
+    // when the file is missing, announces a negative size or one above MaxSide, or is shorter than its
+    // size fields say.
     virtual TWallMap& Load(int level);
     virtual void Update();
     // Every wall cell with its tileset frame at its board position (the caller sets the origin).

@@ -31,6 +31,17 @@ std::vector<TBeamSegment*> Chain(const std::shared_ptr<TBeamSegment>& first) {
     return chain;
 }
 
+void ExpectLoopCutAtTheDepthBound(const std::shared_ptr<TBeamSegment>& first, int beamLength) {
+    const auto chain = Chain(first);
+    ASSERT_FALSE(chain.empty());
+    EXPECT_EQ(chain.back()->depth, beamLength + PortalDepthReserve) << "the chain ended by itself";
+    for (const TBeamSegment* s : chain) {
+        if (s->depth >= beamLength) {
+            EXPECT_LE(s->energy, 0) << "depth " << s->depth;
+        }
+    }
+}
+
 std::vector<unsigned char> MapBytes(const std::vector<std::string>& rows) {
     const int height = static_cast<int>(rows.size());
     const int width = height ? static_cast<int>(rows[0].size()) : 0;

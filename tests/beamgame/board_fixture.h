@@ -30,6 +30,11 @@ void UseTestImages();
 // The segments of a chain from `first` on, following `next`.
 std::vector<TBeamSegment*> Chain(const std::shared_ptr<TBeamSegment>& first);
 
+// For a beam caught in a portal loop: the chain from `first` (a light's beam of `beamLength`) ends
+// exactly where the nesting reaches beamLength + PortalDepthReserve, and every segment from
+// beamLength deep on is spent.
+void ExpectLoopCutAtTheDepthBound(const std::shared_ptr<TBeamSegment>& first, int beamLength);
+
 // Level files from text rows, one character per cell: '.' empty, '#' reflecting, 'A' absorbing.
 std::vector<unsigned char> MapBytes(const std::vector<std::string>& rows);
 

@@ -187,6 +187,20 @@ TEST_F(BeamTest, SecondTraceOfEmitIntoAPortalLeavesAnInvisibleStub) {
     EXPECT_NEAR(light->beam->next->y, 40, 1e-3);
 }
 
+TEST_F(BeamTest, PortalLoopInACornerCellEndsAtTheDepthBound) {
+    // The middle cell of a 3 x 3 grid has walls to its right and below; both ends of the pair sit in
+    // it, facing those walls. The beam comes down into the cell, and the mirror in it sends every
+    // continuation back into a mouth.
+    std::shared_ptr<TLight> light;
+    Play({"...", "..#", ".##"}, [&](TPlayScreen& g, int) {
+        defaultBeamLength = 20;
+        light = AddLight(g, 62, -60, 90);
+        AddMirror(g, 48, 44, 45);
+        AddPortalPair(g, 32, 32, 0, 32, 32, 90);
+    });
+    ExpectLoopCutAtTheDepthBound(light->beam, light->beamLength);
+}
+
 TEST_F(BeamTest, LightTurnedIntoAnAbsorbingWallLosesItsBeamUntilTheNextRetrace) {
     // Cell (4, 1) absorbs: x from 128; the light sits 8 px before it, facing away.
     auto rows = OpenRows(10, 5);

@@ -247,6 +247,20 @@ TEST_F(ElementTest, PortalExample) {
     }
 }
 
+TEST_F(ElementTest, PortalTransferOfAnAngleTooNegativeForWholeTurnsStillEnds) {
+    auto game = Play(OpenRows(25, 19), [](TPlayScreen&, int) {});
+    auto pair = std::make_shared<TPortalPair>()->Create(game.get(), 64, 96, 0, 320, 32, 270);
+    // Straight into A, but the angle is a multiple of 360 so large that adding 360 changes nothing:
+    // counting whole turns up from it would never reach 0.
+    auto segment = Segment(*game, 84, 112, 0);
+    segment->angle = -8599956480.0f;
+    ASSERT_EQ(segment->angle + 360, segment->angle);
+    pair->OnBeam(*segment);
+    ASSERT_NE(segment->next, nullptr);
+    EXPECT_EQ(segment->next->angle, 450 - 360 + 90) << "0 degrees after whole turns, out of B as from 0";
+    EXPECT_EQ(segment->energy, 0);
+}
+
 TEST_F(ElementTest, PortalMouthRules) {
     auto game = Play(OpenRows(25, 19), [](TPlayScreen&, int) {});
     auto pair = std::make_shared<TPortalPair>()->Create(game.get(), 64, 96, 0, 320, 32, 270);

@@ -397,6 +397,40 @@ TEST_F(LevelTest, LastLevelCannotBeWonAndRestartKeepsTheGameOnIt) {
     EXPECT_EQ(game->levelIndex, 16);
 }
 
+// Level 0 as a new player may play it: the beam turned up past the light, a mirror beside it and both
+// ends of a pair in the corner cell above. Moving the ghost onto the second end's spot previews a
+// portal loop; with the pair placed, every retrace meets it again. Both end where the nesting reaches
+// its bound.
+TEST_F(LevelTest, PortalLoopInLevelZerosCornerIsCutInThePreviewAndOnceThePairIsPlaced) {
+    Build(0);
+    TurnWheel(84);
+    auto light = All<TLight>()[0];
+    ASSERT_FLOAT_EQ(light->GetAngle(), 258);
+
+    SelectTool(1, 41, 53);
+    TurnWheel(3);
+    Click(41, 53);
+    auto mirrors = All<TMirror>();
+    ASSERT_EQ(mirrors.size(), 1u);
+    EXPECT_FLOAT_EQ(mirrors[0]->surfaceAngle, 45 + 90);
+
+    SelectTool(0, 37, 48);
+    Click(37, 48);  // the first end: cell (32, 32), facing its left wall
+    ASSERT_EQ(hud->toolState[6], 180);
+    pt::MoveMouse(48, 35);  // the second end's spot in the same cell, facing the wall above
+    Frame();
+    ASSERT_EQ(hud->toolState[7], 1) << "no preview";
+    ExpectLoopCutAtTheDepthBound(light->beam, light->beamLength);
+
+    Click(48, 35);
+    auto pairs = All<TPortalPair>();
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0]->angleA, 270);
+    EXPECT_EQ(pairs[0]->angleB, 180);
+    ExpectLoopCutAtTheDepthBound(light->beam, light->beamLength);
+    EXPECT_FALSE(won);
+}
+
 class LevelTableTest : public LevelTest {};
 
 TEST_F(LevelTableTest, RowsCreateTheirElementsInOrderWithTheirBeamLengths) {

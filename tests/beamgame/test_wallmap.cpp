@@ -83,6 +83,26 @@ TEST_F(WallMapTest, TrailingBytesAreIgnoredAndEmptyGridsHaveNoWalls) {
     EXPECT_EQ(wide.height, 0);
 }
 
+// A level file of w x h empty cells.
+std::vector<unsigned char> Sized(int w, int h) {
+    std::vector<unsigned char> bytes(8 + size_t(w) * size_t(h), 0);
+    for (int i = 0; i < 4; ++i) {
+        bytes[i] = static_cast<unsigned char>(w >> (8 * i));
+        bytes[4 + i] = static_cast<unsigned char>(h >> (8 * i));
+    }
+    return bytes;
+}
+
+TEST_F(WallMapTest, MapsUpToTheSizeBoundLoad) {
+    for (const auto& [w, h] : {std::pair{TWallMap::MaxSide, 1}, std::pair{1, TWallMap::MaxSide}}) {
+        WriteLevel(7, Sized(w, h));
+        TWallMap map;
+        map.Load(7);
+        EXPECT_EQ(map.width, w);
+        EXPECT_EQ(map.height, h);
+    }
+}
+
 TEST_F(WallMapTest, BrokenLevelFilesRaiseAnErrorNamingTheFile) {
     struct Case {
         const char* name;
@@ -94,7 +114,10 @@ TEST_F(WallMapTest, BrokenLevelFilesRaiseAnErrorNamingTheFile) {
         {"fewer cells than announced", {2, 0, 0, 0, 2, 0, 0, 0, 1, 1, 1}, "shorter than its size fields"},
         {"negative width", {0xff, 0xff, 0xff, 0xff, 1, 0, 0, 0, 0}, "negative"},
         {"negative height", {1, 0, 0, 0, 0xfe, 0xff, 0xff, 0xff, 0}, "negative"},
-        {"size overflowing 32 bits", {0xff, 0xff, 0xff, 0x7f, 0xff, 0xff, 0xff, 0x7f, 0}, "shorter"},
+        {"size overflowing 32 bits", {0xff, 0xff, 0xff, 0x7f, 0xff, 0xff, 0xff, 0x7f, 0}, "too large"},
+        // One column more than the bound, the file holding every cell it announces.
+        {"wider than the bound", Sized(TWallMap::MaxSide + 1, 1), "too large"},
+        {"higher than the bound", Sized(1, TWallMap::MaxSide + 1), "too large"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,7 +251,8 @@ TEST(TraceSegment, AnswersAsSamplingEveryPixelDoes) {
             const float x1 = grid ? float(int(rng() % 260) - 30) : float(int(rng() % 26000) - 3000) / 100;
             const float y1 = grid ? float(int(rng() % 230) - 30) : float(int(rng() % 23000) - 3000) / 100;
             const float angle = grid ? float(rng() % 8) * 45 : float(rng() % 36000) / 100;
-            const float length = rng() % 3 ? 16.0f : 8.0f;
+            // Beam segments are 16 px, or 8 where a black hole bends them; long ones cross the grid.
+            const float length = rng() % 5 == 0 ? float(rng() % 400) : rng() % 3 ? 16.0f : 8.0f;
             const float x2 = float(x1 + length * Cos(angle));
             const float y2 = float(y1 + length * Sin(angle));
             SCOPED_TRACE(::testing::Message() << x1 << "," << y1 << " -> " << x2 << "," << y2);
@@ -245,6 +269,24 @@ TEST(TraceSegment, AnswersAsSamplingEveryPixelDoes) {
         }
     }
     EXPECT_GT(hits, 1000);
+}
+
+TEST(TraceSegment, SegmentsTooLongToSampleEndAndFindNothingOffTheirGrid) {
+    TWallMap map;
+    map.width = 3;
+    map.height = 3;
+    map.cells = {255, 255, 255, 255, 2, 255, 255, 255, 255};  // one reflecting cell in the middle
+    // Starts so far out that a one-pixel step does not move them, lengths whose sample count no float
+    // can reach, lengths beyond float range: each must come back, with nothing hit.
+    EXPECT_FALSE(map.TraceSegment(-1e30f, 40, 1e30f, 40));
+    EXPECT_FALSE(map.TraceSegment(40, -1e30f, 40, 1e30f));
+    EXPECT_FALSE(map.TraceSegment(5, 5, 3e38f, 3e38f));
+    EXPECT_FALSE(map.TraceSegment(-3e38f, -3e38f, 3e38f, 3e38f));
+    // Far longer than the grid, coming from far away and ending in the wall: its top edge is found.
+    const auto hit = map.TraceSegment(48, -1e5f, 48, 40);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->surface, 180);
+    EXPECT_EQ(hit->y, 32);
 }
 
 }  // namespace
