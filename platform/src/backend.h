@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/image.h"
@@ -19,8 +20,8 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
-    // Opens the window; false when it cannot be opened.
-    virtual bool Open(int width, int height, const String& title) = 0;
+    // Opens the window; false, with what went wrong in `error` (one line), when it cannot be opened.
+    virtual bool Open(int width, int height, const String& title, std::string& error) = 0;
     virtual void Close() = 0;
     // Moves pending window events into the input queue.
     virtual void PumpEvents() = 0;

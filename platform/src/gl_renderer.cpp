@@ -103,8 +103,8 @@ class OpenGlBackend final : public Backend {
 public:
     ~OpenGlBackend() override { Close(); }
 
-    bool Open(int width, int height, const String& title) override {
-        if (!window_.Open(width, height, title)) return false;
+    bool Open(int width, int height, const String& title, std::string& error) override {
+        if (!window_.Open(width, height, title, error)) return false;
         width_ = width;
         height_ = height;
         gLiveGeneration = ++gGenerationCounter;

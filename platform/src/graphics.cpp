@@ -1,6 +1,7 @@
 // The program-wide drawing state, the window's life, Flip pacing and every draw call's way into the backend.
 #include "platform/graphics.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -75,9 +76,10 @@ void Graphics(int width, int height, int depth, int hz, int flags) {
     EndGraphics();
     ResetDrawState();
     c.backend = c.headless ? detail::CreateHeadlessBackend() : detail::CreateOpenGlBackend();
-    if (!c.backend->Open(width, height, c.title)) {
-        std::fprintf(stderr, "Graphics: cannot open a %dx%d window (is a display or SDL_VIDEODRIVER set?)\n",
-                     width, height);
+    std::string error;
+    if (!c.backend->Open(width, height, c.title, error)) {
+        // The one line a user started without a desktop sees; the games have nothing to show without it.
+        std::fprintf(stderr, "%s: cannot open a window: %s\n", program_invocation_short_name, error.c_str());
         std::exit(1);
     }
     c.windowOpen = true;

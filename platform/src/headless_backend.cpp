@@ -12,7 +12,7 @@ using testing::DrawCall;
 
 class HeadlessBackend final : public Backend {
 public:
-    bool Open(int width, int height, const String& title) override {
+    bool Open(int width, int height, const String& title, std::string& /*error*/) override {
         (void)title;
         width_ = std::max(width, 0);
         height_ = std::max(height, 0);

@@ -1,7 +1,12 @@
 // SDL2 window and OpenGL context set-up, and the translation of SDL events into input events.
 #include "sdl_window.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "internal.h"
@@ -74,7 +79,48 @@ int MouseButton(Uint8 sdlButton) {
     }
 }
 
+// Why no window can open when SDL found no display to start on.
+std::string NoDisplayReason() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return "no display (DISPLAY is not set)";
+    return std::string("no display (nothing answers at DISPLAY=") + display + ")";
+}
+
 }  // namespace
+
+void OpenClosedStandardStreams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free descriptor, which is this one, since the ones below it are open by now.
+        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
+
+std::string DisplayVideoDrivers() {
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    const bool waylandReachable =
+        set("WAYLAND_SOCKET") || set("XDG_RUNTIME_DIR") || (waylandDisplay && waylandDisplay[0] == '/');
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name || SDL_strcasecmp(name, "offscreen") == 0 || SDL_strcasecmp(name, "dummy") == 0 ||
+            SDL_strcasecmp(name, "evdev") == 0) {
+            continue;
+        }
+        if (SDL_strcasecmp(name, "wayland") == 0 && !waylandReachable) continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += name;
+    }
+    return drivers;
+}
 
 int VirtualKeyFromSdl(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return 65 + (key - SDLK_a);
@@ -165,8 +211,11 @@ int VirtualKeyFromSdl(SDL_Keycode key) {
     }
 }
 
-bool SdlWindow::Open(int width, int height, const String& title) {
+bool SdlWindow::Open(int width, int height, const String& title, std::string& error) {
     Close();
+    // Before anything opens a descriptor: with standard output closed, the display connection would
+    // otherwise become descriptor 1, and every message meant for standard output would go into it.
+    OpenClosedStandardStreams();
     // One close request per window close: no extra quit event after it, and signals
     // end the program as they normally do instead of posing as a close request.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -175,12 +224,25 @@ bool SdlWindow::Open(int width, int height, const String& title) {
     // them between windows gains nothing and makes their allocations unattributable.
     static bool videoStarted = false;
     if (!videoStarted) {
+        // Left to itself SDL falls back to its offscreen driver, where a window opens that nobody
+        // sees: the program would run on unseen. Those drivers serve only who asks for them by name.
+        const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        const bool driverNamed = named && *named;
+        if (!driverNamed) {
+            const std::string drivers = DisplayVideoDrivers();
+            if (drivers.empty()) {
+                error = NoDisplayReason();
+                return false;
+            }
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            std::fprintf(stderr, "SDL video start failed: %s\n", SDL_GetError());
+            error = driverNamed ? std::string("video driver ") + named + " does not start: " + SDL_GetError()
+                                : NoDisplayReason();
             return false;
         }
         if (SDL_GL_LoadLibrary(nullptr) != 0) {
-            std::fprintf(stderr, "OpenGL library not found: %s\n", SDL_GetError());
+            error = std::string("OpenGL library not found: ") + SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
@@ -196,13 +258,13 @@ bool SdlWindow::Open(int width, int height, const String& title) {
     window_ = SDL_CreateWindow(Utf8FromText(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!window_) {
-        std::fprintf(stderr, "SDL window failed: %s\n", SDL_GetError());
+        error = std::string("SDL window failed: ") + SDL_GetError();
         Close();
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        std::fprintf(stderr, "OpenGL context failed: %s\n", SDL_GetError());
+        error = std::string("OpenGL context failed: ") + SDL_GetError();
         Close();
         return false;
     }

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/runtime.h"
 
 namespace platform::detail {
@@ -14,9 +16,10 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
     ~SdlWindow() { Close(); }
 
-    // Opens a window with an OpenGL 2.1 compatibility context made current;
-    // false (with a message on stderr) when that fails.
-    bool Open(int width, int height, const String& title);
+    // Opens a window with an OpenGL 2.1 compatibility context made current; false, with the reason
+    // in `error`, when that fails. Unless SDL_VIDEODRIVER names one, SDL's drivers that need no
+    // display (offscreen, dummy) are not taken: without a display there is no window to open.
+    bool Open(int width, int height, const String& title, std::string& error);
     void Close();
     bool IsOpen() const { return window_ != nullptr; }
     void Swap();
@@ -27,6 +30,16 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
 };
+
+// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so that nothing opened later
+// (the display connection above all) takes one of them and receives what is written to the standard
+// streams.
+void OpenClosedStandardStreams();
+
+// The video drivers SDL may choose from when SDL_VIDEODRIVER names none, comma-separated: every
+// compiled-in driver but those that need no display, and Wayland only where a Wayland display can
+// be found at all (libwayland prints a complaint when it looks without one).
+std::string DisplayVideoDrivers();
 
 // SDL key code to the Windows virtual-key number; 0 for keys without one.
 int VirtualKeyFromSdl(SDL_Keycode key);
