@@ -72,6 +72,16 @@ TEST_F(ToolBarTest, SlotClickBeatsPickUpAndIsTestedAtEverySlide) {
     HudFrame();
     EXPECT_EQ(hud->tool, nullptr);
     EXPECT_TRUE(hud->toolState.empty());
+
+    // The slot click itself empties the state: the portal tool, with no stock, is put away by its own
+    // step before that step could build a state of its own.
+    hud->tool = MirrorToolIcon;
+    hud->toolState = {30, 1, 200, 200};
+    hud->portalStock = 0;
+    Click(10, 60);
+    HudFrame();
+    EXPECT_EQ(hud->tool, nullptr);
+    EXPECT_TRUE(hud->toolState.empty()) << "the mirror's anchored state survived the switch";
 }
 
 TEST_F(ToolBarTest, SlotClickRetracesSoTheLeftToolsPreviewIsGone) {
@@ -280,11 +290,36 @@ TEST_F(ToolBarTest, ClicksNearDiscoBallsSwitchThemUnlessALightIsTaken) {
     EXPECT_EQ(balls[1]->spinning, 0);
     EXPECT_EQ(balls[2]->spinning, 1);
 
+    // A second click starts them again.
+    Click(310, 300);
+    HudFrame();
+    EXPECT_EQ(balls[0]->spinning, 1);
+    EXPECT_EQ(balls[1]->spinning, 1);
+
     AddLight(*game, 490, 300, 0);
     Click(500, 300);
     HudFrame();
     EXPECT_EQ(balls[2]->spinning, 1);
     EXPECT_NE(hud->draggedLight, nullptr);
+}
+
+TEST_F(ToolBarTest, PickingUpAPieceRetracesTheBeams) {
+    // The pair carries the beam from (64, 96) facing right to (320, 32) facing up and down onto the
+    // target; picked up at the centre of end A's cell, where no portal spot is valid, so the portal tool
+    // it leaves in the hand makes no preview.
+    Start(OpenRows(25, 19), [](TPlayScreen& g, int) {
+        AddPortalPair(g, 64, 96, 0, 320, 32, 270);
+        AddLight(g, 20, 112, 0);
+        AddTarget(g, 336, 200);
+    });
+    auto target = All<TTarget>()[0];
+    ASSERT_EQ(target->lit, 1);
+    Click(80, 112);
+    HudFrame();
+    ASSERT_TRUE(All<TPortalPair>().empty());
+    ASSERT_EQ(hud->tool, PortalToolIcon);
+    EXPECT_EQ(hud->toolState[7], 0) << "a preview would retrace by itself";
+    EXPECT_EQ(target->lit, 0) << "the beams still run through the pair that was taken away";
 }
 
 TEST_F(ToolBarTest, RightButtonDropsTheToolAndRetracesAlways) {
@@ -335,6 +370,17 @@ TEST_F(ToolBarTest, DrawShowsBarSlotsStocksRestartAndTheDiscoHintOnce) {
     EXPECT_EQ(texts[2], "Neustart");
     EXPECT_EQ(hints, 1);
     EXPECT_FLOAT_EQ(GetAlpha(), 1);
+
+    // With a tool held the tool's hint shows instead, near the balls as well.
+    for (const auto& tool : {PortalToolIcon, MirrorToolIcon}) {
+        hud->tool = tool;
+        pt::ClearDrawLog();
+        hud->Draw();
+        for (const auto& call : pt::DrawLog()) {
+            EXPECT_FALSE(call.kind == pt::CallKind::Text &&
+                         call.text == u"Zum stoppen der Drehung, Mausklick.");
+        }
+    }
 }
 
 }  // namespace

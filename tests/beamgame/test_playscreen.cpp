@@ -148,6 +148,33 @@ TEST_F(WinTest, FadesHave201UnpacedFramesEachAroundTheNextBuild) {
     EXPECT_EQ(GetAlpha(), 1);
 }
 
+TEST_F(PlayScreenTest, WinCheckCountsEachTargetAsTheElementsBeforeItLeftIt) {
+    // In list order: a target no beam reaches, a spinning disco ball that has split a beam (so its
+    // update retraces every beam), a light, and a target that light reaches.
+    WriteMap(1, OpenRows(25, 19));
+    std::shared_ptr<TTarget> unreached, reached;
+    std::shared_ptr<TDiscoBall> ball;
+    auto game = Play(OpenRows(25, 19), [&](TPlayScreen& g, int level) {
+        if (level == 1) {
+            AddTarget(g, -100, -100);
+            return;
+        }
+        unreached = AddTarget(g, 600, 500);
+        ball = AddDiscoBall(g, 600, 100);
+        auto light = AddLight(g, 100, 300, 0);
+        reached = AddTarget(g, 300, 300);
+        ball->incoming = light->beam;
+    });
+    // Flags as no retrace leaves them: the first target counts before the ball's retrace clears it,
+    // the second after the retrace has lit it. So both count as lit, and the level is won; counted
+    // before or after all the updates, one of them would count as unlit.
+    unreached->lit = 1;
+    reached->lit = 0;
+    game->Update();
+    EXPECT_EQ(reached->lit, 1);
+    EXPECT_EQ(game->levelIndex, 2) << "not won";
+}
+
 TEST_F(PlayScreenTest, LevelWithoutTargetsIsWonInItsFirstFrame) {
     WriteMap(1, OpenRows(25, 19));
     auto game = Play(OpenRows(25, 19), [](TPlayScreen& g, int level) {

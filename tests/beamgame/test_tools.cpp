@@ -22,7 +22,8 @@ protected:
                                               {20, 9},  // left, below and above dead end (20, 10)
                                               {4, 2},
                                               {12, 2},
-                                              {10, 7}}) {  // above cells (4, 3), (12, 3) and (10, 8)
+                                              {10, 7},      // above cells (4, 3), (12, 3) and (10, 8)
+                                              {12, 10}}) {  // right of the wall (11, 10)
             rows[cy][cx] = '#';
         }
         Start(rows);
@@ -50,7 +51,9 @@ TEST_F(PortalToolTest, FacingAndValidityFollowTheNeighboursOrTheMouse) {
         {"single wall right, 17 px in", 337, 336, 0, 0},
         {"single wall right, 18 px in", 338, 336, 0, 1},
         {"single wall right, 31 px in", 351, 336, 0, 1},
-        {"inside the wall itself, left of its centre", 360, 336, 180, 0},
+        // In wall (11, 10) with the wall (12, 10) to its right: facing it, the point 14 px ahead lies in a
+        // wall too, and only the mouse lying in a wall makes the spot invalid.
+        {"inside a wall, facing the wall beside it", 370, 336, 0, 0},
         // Corner (15, 5), centre (496, 176): two walls, so the mouse's quarter decides.
         {"corner, straight below the centre near the edge", 496, 178, 90, 1},
         {"corner, straight below the centre too far in", 496, 177, 90, 0},
@@ -121,6 +124,67 @@ TEST_F(PortalToolTest, FirstEndThenReachDecidesThePlacement) {
     EXPECT_EQ(hud->portalStock, 0);
     EXPECT_EQ(hud->tool, nullptr);
     EXPECT_TRUE(hud->toolState.empty());
+}
+
+// The images and the line of the portal tool's drawing, with the board panned by (-64, -32).
+TEST_F(PortalToolTest, EndsGhostAndReachLineAreTintedAndDrawnAtTheBoardOrigin) {
+    auto portalImages = [] {
+        std::vector<pt::DrawCall> images;
+        for (const auto& call : pt::DrawLog()) {
+            if (call.kind == pt::CallKind::Image && call.image == PortalImage.get()) images.push_back(call);
+        }
+        return images;
+    };
+    auto lines = [] {
+        std::vector<pt::DrawCall> found;
+        for (const auto& call : pt::DrawLog()) {
+            if (call.kind == pt::CallKind::Line) found.push_back(call);
+        }
+        return found;
+    };
+    game->board->originX = -64;
+    game->board->originY = -32;
+
+    // No first end yet: the ghost on the valid spot below the wall (10, 7), board cell (320, 256),
+    // shows red, and no line is drawn.
+    pt::MoveMouse(336 - 64, 260 - 32);
+    HudFrame();
+    ASSERT_EQ(hud->toolState[3], 1);
+    pt::ClearDrawLog();
+    hud->Draw();
+    auto images = portalImages();
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].args, (std::vector<float>{320 + 16 - 64, 256 + 16 - 32}));
+    EXPECT_EQ(images[0].state.rotation, 270);
+    EXPECT_EQ(images[0].state.red, 255);
+    EXPECT_EQ(images[0].state.green, 0);
+    EXPECT_TRUE(lines().empty());
+
+    // The first end under the wall (4, 2), board cell (128, 96): drawn red; the ghost turns green and
+    // a green reach line joins the points 8 px in front of both cells' centres.
+    Click(144 - 64, 100 - 32);
+    HudFrame();
+    ASSERT_EQ(hud->toolState[4], 128);
+    pt::MoveMouse(336 - 64, 260 - 32);
+    HudFrame();
+    pt::ClearDrawLog();
+    hud->Draw();
+    images = portalImages();
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].args, (std::vector<float>{128 + 16 - 64, 96 + 16 - 32}));
+    EXPECT_EQ(images[0].state.rotation, 270);
+    EXPECT_EQ(images[0].state.red, 255);
+    EXPECT_EQ(images[0].state.green, 0);
+    EXPECT_EQ(images[1].args, (std::vector<float>{320 + 16 - 64, 256 + 16 - 32}));
+    EXPECT_EQ(images[1].state.red, 0);
+    EXPECT_EQ(images[1].state.green, 255);
+    const auto line = lines();
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_EQ(line[0].state.green, 255);
+    EXPECT_EQ(line[0].state.red, 0);
+    const std::vector<float> ends{80, 72, 272, 232};
+    ASSERT_EQ(line[0].args.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(line[0].args[i], ends[i], 1e-3) << "coordinate " << i;
 }
 
 TEST_F(PortalToolTest, ReachFollowsTheLevelValueAndAnEmptyStockPutsTheToolAway) {
@@ -211,7 +275,9 @@ TEST_F(MirrorToolTest, AimingStartsBeyondThirtyTwoPixelsFromTheAnchor) {
 }
 
 TEST_F(MirrorToolTest, GhostIsDrawnTurnedAtItsCentreUnderTheHint) {
-    game->board->originX = 0;
+    // Panned: the ghost's board position plus the origin is where the mouse is.
+    game->board->originX = -40;
+    game->board->originY = -24;
     pt::MoveMouse(300, 200);
     pt::TurnWheel(-3);
     HudFrame();
