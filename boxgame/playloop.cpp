@@ -66,6 +66,8 @@ void HandleDirectionKey(TLevelState& level) {
     }
 }
 
+}  // namespace
+
 void DrawStepCounters(const TLevelState& level) {
     SetAlpha(0.5f);
     SetColor(0, 0, 0);
@@ -75,8 +77,6 @@ void DrawStepCounters(const TLevelState& level) {
     DrawText(u"Schritte (gesamt): " + ToText(level.totalSteps + level.steps), 5, 5);
     DrawText(u"Schritte: " + ToText(level.steps), 5, 25);
 }
-
-}  // namespace
 
 TPlayOutcome PlayLoop(TLevelState& level) {
     for (;;) {

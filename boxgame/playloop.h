@@ -26,6 +26,9 @@ struct TLevelState {
 
 enum class TPlayOutcome { Solved, Left };
 
+// The step counters over the top-left corner: a half-transparent black box, the group's and the level's
+// steps.
+void DrawStepCounters(const TLevelState& level);
 // Runs frames until the level is solved or left with Escape or the window's close request.
 TPlayOutcome PlayLoop(TLevelState& level);
 
