@@ -57,8 +57,9 @@ TEST_F(ErrorScreen, DrawsTheMessageWithShadowAndHintOnBlue) {
         float x, y;
         int grey;
     };
-    const Text texts[] = {{u"Leveldatei korrupt", 61, 11, 160},
-                          {u"Leveldatei korrupt", 60, 10, 255},
+    // The message begins 4 pixels after the 56 pixels of "Fehler:", not over its colon.
+    const Text texts[] = {{u"Leveldatei korrupt", 71, 11, 160},
+                          {u"Leveldatei korrupt", 70, 10, 255},
                           {u"Fehler:", 10, 10, 255},
                           {u"Druecken Sie eine beliebige Taste...", 10, 30, 255}};
     for (int i = 0; i < 4; ++i) {
