@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # quorvex end to end: title, "Starten" by a real click, level 0's beam and tool bar, Escape to the pause,
-# then three window-close requests (pause -> play -> title -> end), checked by screenshot pixels.
+# then three window-close requests (pause -> play -> title -> end), checked by screenshot pixels; then a
+# start with standard output closed, and starts without a display.
 # Usage: quorvex_e2e.sh QUORVEX CLOSE_WINDOW WORK_DIR [LSAN_SUPPRESSIONS]
 set -uo pipefail
 game=$1
@@ -30,17 +31,37 @@ start_xvfb 800x600x24 "$work/xvfb.log" || fail "could not start Xvfb on any disp
 if [[ -n $supp ]]; then
   export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fi
+# Waits for the game's window and sets $window.
+wait_window() {
+  window=""
+  for _ in $(seq 300); do
+    window=$(xdotool search --name '^Quorvex$' 2>/dev/null | head -1)
+    [[ -n $window ]] && break
+    kill -0 "$game_pid" 2>/dev/null || fail "quorvex ended before its window opened"
+    sleep 0.1
+  done
+  [[ -n $window ]] || fail "no window titled Quorvex within 30 s"
+}
+# Waits for the game to end and fails unless it ends with code 0; $1 says after what.
+wait_exit() {
+  local status=""
+  for _ in $(seq 150); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      wait "$game_pid"
+      status=$?
+      break
+    fi
+    sleep 0.1
+  done
+  [[ -n $status ]] || fail "quorvex still runs 15 s $1"
+  game_pid=""
+  [[ $status == 0 ]] || fail "quorvex exited with code $status $1"
+  echo "ok: quorvex exited with code 0 $1"
+}
+
 SDL_VIDEODRIVER=x11 "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
-
-window=""
-for _ in $(seq 300); do
-  window=$(xdotool search --name '^Quorvex$' 2>/dev/null | head -1)
-  [[ -n $window ]] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "quorvex ended before its window opened"
-  sleep 0.1
-done
-[[ -n $window ]] || fail "no window titled Quorvex within 30 s"
+wait_window
 
 shot=0
 # Takes a screenshot after a pause long enough for several 40 Hz frames (more under the sanitizers).
@@ -102,17 +123,40 @@ kill -0 "$game_pid" 2>/dev/null || fail "second close request ended the program"
 heading_box "back on the title screen"
 
 "$close_window" "$window" || fail "close request 3"
-status=""
-for _ in $(seq 150); do
-  if ! kill -0 "$game_pid" 2>/dev/null; then
-    wait "$game_pid"
-    status=$?
-    break
+wait_exit "after three close requests"
+
+# Standard output closed: the X connection must not become descriptor 1, or what is written to
+# standard output goes into it and the program hangs at its end with the window left up.
+SDL_VIDEODRIVER=x11 "$game" >&- 2>"$work/game.log" &
+game_pid=$!
+wait_window
+out=$(readlink "/proc/$game_pid/fd/1")
+[[ $out == /dev/null ]] || fail "with standard output closed, descriptor 1 is $out"
+echo "ok: standard output closed at start is /dev/null"
+screenshot 1.5
+heading_box "title heading with standard output closed"
+"$close_window" "$window" || fail "close request with standard output closed"
+wait_exit "after a close request with standard output closed"
+
+# No display, as from a text console or over ssh without X: one line and exit code 1 at once, not a
+# program running on unseen with SDL's offscreen driver.
+unserved=$(for n in $(seq 4321 4400); do [[ -e /tmp/.X11-unix/X$n ]] || { echo ":$n"; break; }; done)
+for case in unset "$unserved"; do
+  if [[ $case == unset ]]; then
+    run=(env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER)
+    says="no display (DISPLAY is not set)"
+  else
+    run=(env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER DISPLAY="$case")
+    says="no display (nothing answers at DISPLAY=$case)"
   fi
-  sleep 0.1
+  timeout 30 "${run[@]}" "$game" >"$work/nodisplay.out" 2>"$work/nodisplay.err"
+  status=$?
+  [[ $status != 124 ]] || fail "DISPLAY $case: quorvex still runs after 30 s"
+  [[ $status == 1 ]] || fail "DISPLAY $case: exit code $status"
+  [[ ! -s $work/nodisplay.out ]] || fail "DISPLAY $case: wrote to standard output: $(head -3 "$work/nodisplay.out")"
+  expected="quorvex: cannot open a window: $says"
+  [[ $(cat "$work/nodisplay.err") == "$expected" ]] ||
+    fail "DISPLAY $case: standard error is not the one line '$expected': $(head -5 "$work/nodisplay.err")"
+  echo "ok: DISPLAY $case: one line and exit code 1"
 done
-[[ -n $status ]] || fail "quorvex still runs 15 s after the third close request"
-game_pid=""
-[[ $status == 0 ]] || fail "quorvex exited with code $status"
-echo "ok: quorvex exited with code 0 after three close requests"
 echo "1 passed, 0 failed"
