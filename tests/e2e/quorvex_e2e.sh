@@ -10,21 +10,13 @@ work=$3
 supp=${4:-}
 rm -rf "$work" && mkdir -p "$work"
 
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT
 fail() {
   echo "e2e FAILED: $*"
   [[ -s $work/game.log ]] && { echo "--- program output"; tail -40 "$work/game.log"; }
   exit 1
 }
 
-source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/e2e_lib.sh"
 start_xvfb 800x600x24 "$work/xvfb.log" || fail "could not start Xvfb on any display from :97 to :140"
 
 # Mesa and the X libraries keep allocations to the end; the sanitizer build ignores those.
@@ -41,22 +33,6 @@ wait_window() {
     sleep 0.1
   done
   [[ -n $window ]] || fail "no window titled Quorvex within 30 s"
-}
-# Waits for the game to end and fails unless it ends with code 0; $1 says after what.
-wait_exit() {
-  local status=""
-  for _ in $(seq 150); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-      wait "$game_pid"
-      status=$?
-      break
-    fi
-    sleep 0.1
-  done
-  [[ -n $status ]] || fail "quorvex still runs 15 s $1"
-  game_pid=""
-  [[ $status == 0 ]] || fail "quorvex exited with code $status $1"
-  echo "ok: quorvex exited with code 0 $1"
 }
 
 SDL_VIDEODRIVER=x11 "$game" >"$work/game.log" 2>&1 &
@@ -123,7 +99,7 @@ kill -0 "$game_pid" 2>/dev/null || fail "second close request ended the program"
 heading_box "back on the title screen"
 
 "$close_window" "$window" || fail "close request 3"
-wait_exit "after three close requests"
+wait_game_exit quorvex "after three close requests"
 
 # Standard output closed: the X connection must not become descriptor 1, or what is written to
 # standard output goes into it and the program hangs at its end with the window left up.
@@ -136,7 +112,7 @@ echo "ok: standard output closed at start is /dev/null"
 screenshot 1.5
 heading_box "title heading with standard output closed"
 "$close_window" "$window" || fail "close request with standard output closed"
-wait_exit "after a close request with standard output closed"
+wait_game_exit quorvex "after a close request with standard output closed"
 
 # No display, as from a text console or over ssh without X: one line and exit code 1 at once, not a
 # program running on unseen with SDL's offscreen driver.

@@ -10,14 +10,6 @@ work=$3
 supp=${4:-}
 rm -rf "$work" && mkdir -p "$work"
 
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT
 fail() {
   echo "e2e FAILED: $*"
   for log in stdout stderr; do
@@ -59,7 +51,7 @@ button_y() {  # name -> y of the button's middle
   fail "no button for $1"
 }
 
-source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/e2e_lib.sh"
 start_xvfb 640x480x24 "$work/xvfb.log" || fail "could not start Xvfb on any display from :97 to :140"
 
 if [[ -n $supp ]]; then
@@ -169,18 +161,7 @@ echo "ok: ABC with 3 steps at place 1"
 
 # Escape ends the program: exit code 0, nothing on standard error, the broken group in the blacklist.
 xdotool key Escape
-status=""
-for _ in $(seq 150); do
-  if ! kill -0 "$game_pid" 2>/dev/null; then
-    wait "$game_pid"
-    status=$?
-    break
-  fi
-  sleep 0.1
-done
-[[ -n $status ]] || fail "zarnet still runs 15 s after Escape"
-game_pid=""
-[[ $status == 0 ]] || fail "zarnet exited with code $status"
+wait_game_exit zarnet "after Escape"
 [[ ! -s $work/game.stderr ]] || fail "zarnet wrote to standard error"
 [[ $(od -An -c "$prog/blacklist.txt" | tr -s ' ' | sed 's/^ //') == 'K a p u t t . l e v \r \n' ]] ||
   fail "blacklist.txt is not the broken group alone: $(od -An -c "$prog/blacklist.txt")"
