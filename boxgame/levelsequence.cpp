@@ -1,6 +1,8 @@
 // Playing one level group: its pictures, the chain of level files, the slides and the step totals.
 #include "levelsequence.h"
 
+#include <unordered_map>
+
 #include "boarddraw.h"
 #include "errorscreen.h"
 #include "highscore.h"
@@ -101,7 +103,18 @@ void PlayLevels() {
     TLevelState level;
     level.totalSteps = 0;
     level.bumpUntil = 0;
+    // Each level file reached in this run of the group, with the group's step total when it was first
+    // reached. A file reached again with that total unchanged closes a loop of levels that are solved at
+    // their start: it would slide round for ever without the player, so it ends the group like a broken file.
+    // A loop in which the player makes steps stays playable. Files hold fixed successor names, so any endless
+    // chain repeats an exact name after finitely many files and meets this test.
+    std::unordered_map<String, int> reachedAt;
     for (;;) {
+        const auto [reached, isNew] = reachedAt.try_emplace(CurrentLevelFile, level.totalSteps);
+        if (!isNew && reached->second == level.totalSteps) {
+            ShowError(u"Leveldatei korrupt");
+            return;
+        }
         LoadLevel(CurrentLevelFile, NextLevelFile, level.startX, level.startY, level.board);
         if (level.board.Empty()) {
             ShowError(u"Leveldatei korrupt");

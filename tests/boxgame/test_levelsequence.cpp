@@ -1,6 +1,7 @@
 // The level sequence: pictures of the group, slides and spin-in, the chain of files, totals and endings.
 #include <array>
 #include <deque>
+#include <functional>
 
 #include "fixture.h"
 #include "highscore.h"
@@ -218,6 +219,71 @@ TEST_F(Sequence, ABrokenFileAtAnyLevelShowsTheErrorScreenAndBlacklistsTheGroup) 
         EXPECT_FALSE(named);
         EXPECT_TRUE(Teleports.empty());
     }
+}
+
+// A chain that comes back to a file it played, with no step made since, could only go round without the
+// player: it ends on the error screen like a broken file. Steps in the loop keep it playable.
+TEST_F(Sequence, AChainThatComesBackWithoutAStepEndsOnTheErrorScreen) {
+    const TBoard room = BoardFrom({"....", "....", "....", "...."});
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        std::size_t levelsShown;
+    };
+    const Case cases[] = {
+        {"a 4 x 4 room without boxes that names itself",
+         [this] {
+             // Successor "init.bin", 4 x 4, start (1, 1), no teleports, walls round two floor cells a row.
+             std::vector<std::uint8_t> bytes = {8, 'i', 'n', 'i', 't', '.', 'b', 'i', 'n', 4, 4, 1, 1, 0};
+             for (int b : {0x00, 0x00, 0x02, 0x20, 0x02, 0x20, 0x00, 0x00}) bytes.push_back(std::uint8_t(b));
+             WriteBytes("g.lev/init.bin", bytes);
+         },
+         1},
+        {"two rooms naming each other",
+         [&] {
+             WriteLevel("init.bin", "b.bin", room);
+             WriteLevel("b.bin", "init.bin", room);
+         },
+         2},
+        {"a room after a real level, naming itself",
+         [&] {
+             WriteLevel("init.bin", "b.bin", PushLevel(1));
+             WriteLevel("b.bin", "b.bin", room);
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Blacklist.clear();
+        WriteDefaultHighscore(u"g.lev");
+        const auto table = ReadBytes("g.lev/highscore.bin");
+        c.write();
+        CurrentLevelFile = u"init.bin";
+        pt::ClearDrawLog();
+        Play({kKeyRight, 0, 0, 0});
+        EXPECT_TRUE(errorShown);
+        EXPECT_EQ(Blacklist, std::vector<String>{u"g.lev"});
+        EXPECT_FALSE(named);
+        EXPECT_EQ(ReadBytes("g.lev/highscore.bin"), table);
+        // Each level shown once: two grabs before play and one of the solved board.
+        EXPECT_EQ(CallsOf(CallKind::Grab).size(), 3 * c.levelsShown);
+        EXPECT_TRUE(Teleports.empty());
+    }
+}
+
+TEST_F(Sequence, ALoopThroughALevelThatNeedsAStepGoesRoundUntilEscape) {
+    WriteDefaultHighscore(u"g.lev");
+    WriteLevel("init.bin", "b.bin", PushLevel(1));
+    WriteLevel("b.bin", "init.bin", BoardFrom({"..", ".."}));
+    // Round one: the push, the room; round two likewise; then Escape in the first level's third visit.
+    Play({kKeyRight, 0, 0, kKeyRight, 0, 0, kKeyEscape});
+    EXPECT_FALSE(errorShown);
+    EXPECT_FALSE(named);
+    EXPECT_TRUE(keysLeft.empty());
+    EXPECT_TRUE(Blacklist.empty());
+    EXPECT_EQ(CurrentLevelFile, u"init.bin");
+    // Four levels solved (three grabs each) and the fifth left after its two grabs.
+    EXPECT_EQ(CallsOf(CallKind::Grab).size(), 4u * 3 + 2);
 }
 
 TEST_F(Sequence, KeysDuringTheAnimationsAreDiscardedButACloseRequestLeavesAtTheFirstPlayFrame) {
