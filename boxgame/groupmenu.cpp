@@ -43,16 +43,6 @@ String TableLine(std::size_t i, const String& name, std::int32_t score) {
            u"Schritte";
 }
 
-struct TMenuState {
-    String selectedGroup;
-    int groupValid = 0;
-    TNames names;
-    TScores scores;
-    float tableAlpha = 0;
-    std::int32_t holdStart = 0;
-    String lastResetGroup;
-};
-
 // One group's button and what pointing at it does: selection, hold to reset, click to play, status line.
 void GroupButton(TMenuState& menu, const String& group, int x, int y) {
     const String label = DisplayName(group);
@@ -154,40 +144,44 @@ int DrawButton(const String& label, int x, int y, int w, int h) {
     return state;
 }
 
+bool MenuFrame(TMenuState& menu, const std::vector<String>& groups) {
+    Cls();
+    SetColor(255, 160, 0);
+    DrawText(AppTitle(), 10, 10);
+
+    int x = 10;
+    int y = 60;
+    for (const String& group : groups) {
+        y += 20;
+        GroupButton(menu, group, x, y);
+        if (y >= kColumnEnd) {
+            y = 60;
+            x += kColumnStep;
+        }
+    }
+
+    if (!(menu.tableAlpha >= 1)) menu.tableAlpha += 0.1f;
+    if (menu.groupValid != 0) {
+        SetAlpha(menu.tableAlpha);
+        SetColor(255, 255, 255);
+        const std::size_t lines = std::min(menu.names.size(), menu.scores.size());
+        for (std::size_t i = 0; i < lines; ++i) {
+            DrawText(TableLine(i, menu.names[i], menu.scores[i]), 120, static_cast<float>(10 + 16 * i));
+        }
+        SetAlpha(1);
+    }
+    Flip(0);
+    WaitTimer(FrameTimer);
+
+    if (KeyHit(kKeyEscape) != 0) return false;
+    if (AppTerminate() != 0) return false;
+    return true;
+}
+
 void GroupMenu() {
     const std::vector<String> groups = ListGroups();
     TMenuState menu;
-    for (;;) {
-        Cls();
-        SetColor(255, 160, 0);
-        DrawText(AppTitle(), 10, 10);
-
-        int x = 10;
-        int y = 60;
-        for (const String& group : groups) {
-            y += 20;
-            GroupButton(menu, group, x, y);
-            if (y >= kColumnEnd) {
-                y = 60;
-                x += kColumnStep;
-            }
-        }
-
-        if (!(menu.tableAlpha >= 1)) menu.tableAlpha += 0.1f;
-        if (menu.groupValid != 0) {
-            SetAlpha(menu.tableAlpha);
-            SetColor(255, 255, 255);
-            const std::size_t lines = std::min(menu.names.size(), menu.scores.size());
-            for (std::size_t i = 0; i < lines; ++i) {
-                DrawText(TableLine(i, menu.names[i], menu.scores[i]), 120, static_cast<float>(10 + 16 * i));
-            }
-            SetAlpha(1);
-        }
-        Flip(0);
-        WaitTimer(FrameTimer);
-
-        if (KeyHit(kKeyEscape) != 0) return;
-        if (AppTerminate() != 0) return;
+    while (MenuFrame(menu, groups)) {
     }
 }
 

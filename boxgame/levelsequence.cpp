@@ -35,24 +35,11 @@ void DrawBackdrop() {
     }
 }
 
-// Floor and teleports drawn on the cleared back buffer and copied into the level image, not shown. Only
-// what lies inside the window can be copied: where the board reaches past the window the image stays
-// opaque black.
-void GrabLevelImage(const TLevelState& level) {
-    Cls();
-    DrawBoard(level.boardLeft, level.boardTop, level.board);
-    SetColor(255, 255, 255);
-    GrabImage(level.levelImage, level.boardLeft, level.boardTop, 0);
-}
-
 // The image enters from the right window edge and fades in, 25 pixels a frame, until it stands at most
 // 24 pixels right of its place.
 void SlideIn(const TLevelState& level) {
-    const float distance = static_cast<float>(kWindowWidth - level.boardLeft);
     for (int x = kWindowWidth; x >= level.boardLeft; x -= kSlideStep) {
-        DrawBackdrop();
-        SetAlpha(1 - static_cast<float>(x - level.boardLeft) / distance);
-        DrawImage(level.levelImage, static_cast<float>(x), static_cast<float>(level.boardTop), 0);
+        DrawSlideInFrame(level, x);
         Flip(0);
         WaitTimer(FrameTimer);
     }
@@ -83,6 +70,31 @@ void ShowSolved(const TLevelState& level) {
 }
 
 }  // namespace
+
+void GrabLevelImage(const TLevelState& level) {
+    Cls();
+    DrawBoard(level.boardLeft, level.boardTop, level.board);
+    SetColor(255, 255, 255);
+    GrabImage(level.levelImage, level.boardLeft, level.boardTop, 0);
+}
+
+void SetUpLevel(TLevelState& level) {
+    level.playerX = level.startX;
+    level.playerY = level.startY;
+    level.boardLeft = (kWindowWidth - level.board.width * TileSize) / 2;
+    level.boardTop = (kWindowHeight - level.board.height * TileSize) / 2;
+    level.startBoard.assign(level.board.cells.begin(), level.board.cells.end());
+    level.levelImage =
+        CreateImage(level.board.width * TileSize, level.board.height * TileSize, 1, kDynamicImage);
+    GrabLevelImage(level);
+}
+
+void DrawSlideInFrame(const TLevelState& level, int x) {
+    const float distance = static_cast<float>(kWindowWidth - level.boardLeft);
+    DrawBackdrop();
+    SetAlpha(1 - static_cast<float>(x - level.boardLeft) / distance);
+    DrawImage(level.levelImage, static_cast<float>(x), static_cast<float>(level.boardTop), 0);
+}
 
 void PlayGroup() {
     TilesetImage = nullptr;
@@ -120,15 +132,7 @@ void PlayLevels() {
             ShowError(u"Leveldatei korrupt");
             return;
         }
-        level.playerX = level.startX;
-        level.playerY = level.startY;
-        level.boardLeft = (kWindowWidth - level.board.width * TileSize) / 2;
-        level.boardTop = (kWindowHeight - level.board.height * TileSize) / 2;
-        level.startBoard.assign(level.board.cells.begin(), level.board.cells.end());
-
-        level.levelImage =
-            CreateImage(level.board.width * TileSize, level.board.height * TileSize, 1, kDynamicImage);
-        GrabLevelImage(level);
+        SetUpLevel(level);
         SlideIn(level);
         SetAlpha(1);
         GrabLevelImage(level);
