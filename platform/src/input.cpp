@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "internal.h"
 #include "platform/testing.h"
@@ -105,12 +106,17 @@ void ResetInputState() {
 
 void PollSystem() {
     detail::PumpWindowEvents();
-    std::deque<detail::InputEvent> pending;
+    // Every query polls, so one that finds nothing queued must cost next to nothing: the events are
+    // taken over into a buffer that keeps its memory, and an empty queue allocates nothing.
+    static std::vector<detail::InputEvent> pending;
     {
         std::lock_guard lock(queueMutex);
-        pending.swap(queue);
+        if (queue.empty()) return;
+        pending.assign(queue.begin(), queue.end());
+        queue.clear();
     }
     for (const auto& event : pending) Apply(event);
+    pending.clear();
 }
 
 int KeyHit(int key) {
