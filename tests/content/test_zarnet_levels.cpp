@@ -6,14 +6,17 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "boarddraw.h"
 #include "fixture.h"
 #include "group_text.h"
 #include "highscore.h"
 #include "level.h"
 #include "levelsequence.h"
 #include "platform/graphics.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "playloop.h"
 #include "teleport.h"
@@ -162,6 +165,79 @@ TEST_F(ShippedLevels, EveryRecordedSolutionSolvesItsLevelAtTheLastKeyAndTheChain
         }
     }
     EXPECT_GE(levels, 30);
+}
+
+// A play frame over a themed level, composed from the pictures as the game loads them: the walkway frame
+// drawn on the black clear and grabbed into the level image, that image drawn where the sequence centres
+// the board, over the background tiled from the window's corner. Every walkway joined to the board's edge
+// (the padding that makes the sides even, the cells around the outer wall) must come out as the background
+// it covers, pixel for pixel, or the board shows a band or a shadow beside its walls.
+TEST_F(ShippedLevels, WalkwaysOutsideTheWallsLookLikeTheBackgroundBehindThem) {
+    const auto shown = [](const std::uint8_t* texel, int channel) { return texel[channel] * texel[3] / 255; };
+    const auto wrap = [](int v, int size) { return (v % size + size) % size; };
+    for (const std::string group : {"Lagerhalle", "Tore"}) {
+        SCOPED_TRACE(group);
+        GroupPath = FromLatin1(kData + "/" + group + ".lev/");
+        LoadTileset();
+        ASSERT_TRUE(TilesetImage) << "the group has a strip";
+        const ImageRef background = LoadImage(GroupPath + u"hg.png", kAutoImageFlags);
+        ASSERT_TRUE(background) << "the group has a background";
+        const TPixmap& walkway = *TilesetImage->pixmaps[TileWalkway + 4];  // frames 4 to 7: the tile types
+        const TPixmap& tile = *background->pixmaps[0];
+        int outsideCells = 0;
+        String name = u"init.bin";
+        for (int levelNumber = 1; !name.empty() && levelNumber <= 100; ++levelNumber) {
+            SCOPED_TRACE("level " + std::to_string(levelNumber));
+            String next;
+            int startX = 0, startY = 0;
+            TBoard board;
+            LoadLevel(name, next, startX, startY, board);
+            ASSERT_FALSE(board.Empty());
+            const TLevelState level = Prepare(board, startX, startY);
+            std::vector<bool> outside(board.cells.size());
+            std::vector<std::pair<int, int>> todo;
+            for (int y = 0; y < board.height; ++y) {
+                for (int x = 0; x < board.width; ++x) {
+                    if (x == 0 || y == 0 || x == board.width - 1 || y == board.height - 1)
+                        todo.emplace_back(x, y);
+                }
+            }
+            while (!todo.empty()) {
+                const auto [x, y] = todo.back();
+                todo.pop_back();
+                if (x < 0 || y < 0 || x >= board.width || y >= board.height) continue;
+                const std::size_t at = static_cast<std::size_t>(y) * board.width + x;
+                if (outside[at] || TileType(board(x, y)) != TileWalkway) continue;
+                outside[at] = true;
+                todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+            }
+            int differing = 0;
+            for (int y = 0; y < board.height; ++y) {
+                for (int x = 0; x < board.width; ++x) {
+                    if (!outside[static_cast<std::size_t>(y) * board.width + x]) continue;
+                    ++outsideCells;
+                    for (int v = 0; v < TileSize; ++v) {
+                        for (int u = 0; u < TileSize; ++u) {
+                            const int sx = level.boardLeft + x * TileSize + u,
+                                      sy = level.boardTop + y * TileSize + v;
+                            const std::uint8_t* w = walkway.At(u, v);
+                            const std::uint8_t* b = tile.At(wrap(sx, tile.width), wrap(sy, tile.height));
+                            bool same = true;
+                            for (int c = 0; c < 3; ++c) same = same && shown(w, c) == shown(b, c);
+                            if (!same && differing++ == 0) {
+                                ADD_FAILURE() << "walkway cell " << x << ", " << y
+                                              << " differs at window pixel " << sx << ", " << sy;
+                            }
+                        }
+                    }
+                }
+            }
+            EXPECT_EQ(differing, 0) << "pixels of walkways outside the walls unlike the background";
+            name = next;
+        }
+        EXPECT_TRUE(name.empty()) << "the chain ends";
+        EXPECT_GT(outsideCells, 0) << "some level has walkways outside its walls";
+    }
 }
 
 // A whole group through the level sequence: its pictures, slides and spin-ins, the chain read by the game

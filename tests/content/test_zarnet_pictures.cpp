@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -102,6 +103,49 @@ TEST(ZarnetPictures, EveryFrameLooksDifferentFromEveryOther) {
                 EXPECT_GT(differing, 40) << "player frames " << f << " and " << g;
             }
         }
+    }
+}
+
+// The game centres boards of even width and height in its 640 x 480 window, so with 32-pixel cells every
+// cell's corner lies on a grid of 32 from (0, 16), and the background is tiled from (0, 0). A walkway is
+// then indistinguishable from the background around the board only if the background repeats every cell
+// and the walkway frame is its piece at that grid.
+TEST(ZarnetPictures, WalkwayFrameIsThePieceOfBackgroundUnderEveryCell) {
+    constexpr int kPhaseX = (640 / 2) % kCell, kPhaseY = (480 / 2) % kCell;
+    for (const char* group : kPictureGroups) {
+        SCOPED_TRACE(group);
+        const std::filesystem::path dir = kData / (std::string(group) + ".lev");
+        const Picture strip = content_test::DecodePng((dir / "gfx.png").string());
+        const Picture background = content_test::DecodePng((dir / "hg.png").string());
+        ASSERT_EQ(strip.width, 10 * kCell);
+        ASSERT_EQ(strip.height, kCell);
+        ASSERT_TRUE(background.width > 0 && background.width % kCell == 0 && background.height > 0 &&
+                    background.height % kCell == 0)
+            << "a background of " << background.width << " x " << background.height
+            << " does not repeat with the cell grid";
+        int differing = 0;
+        for (int y = 0; y < background.height; ++y) {
+            for (int x = 0; x < background.width; ++x)
+                differing += std::memcmp(background.At(x, y), background.At(x % kCell, y % kCell), 4) != 0;
+        }
+        EXPECT_EQ(differing, 0) << "background pixels that differ from the one a cell up or left";
+        constexpr int walkway = 5 * kCell;
+        differing = 0;
+        for (int v = 0; v < kCell; ++v) {
+            for (int u = 0; u < kCell; ++u) {
+                const std::uint8_t* w = strip.At(walkway + u, v);
+                ASSERT_EQ(w[3], 255) << "walkway pixel " << u << ", " << v << " is not opaque";
+                ASSERT_FALSE(w[0] == 0 && w[1] == 0 && w[2] == 0)
+                    << "walkway pixel " << u << ", " << v << " is pure black";
+                const std::uint8_t* b = background.At((kPhaseX + u) % kCell, (kPhaseY + v) % kCell);
+                if (std::memcmp(w, b, 3) != 0 && differing++ == 0) {
+                    ADD_FAILURE() << "walkway pixel " << u << ", " << v << " is (" << +w[0] << ", " << +w[1]
+                                  << ", " << +w[2] << "), the background under it (" << +b[0] << ", " << +b[1]
+                                  << ", " << +b[2] << ")";
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << "walkway pixels unlike the background under a cell";
     }
 }
 

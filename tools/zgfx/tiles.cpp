@@ -20,9 +20,11 @@ Rgba Lighten(Rgba c, float k) { return {c.r + k, c.g + k, c.b + k, c.a}; }
 
 const Theme kThemes[] = {
     {"lagerhalle", FromBytes(184, 176, 158), FromBytes(158, 150, 132), FromBytes(156, 66, 46),
-     FromBytes(92, 84, 76), FromBytes(255, 206, 36), FromBytes(176, 92, 255), FromBytes(30, 31, 40)},
+     FromBytes(92, 84, 76), FromBytes(255, 206, 36), FromBytes(176, 92, 255), FromBytes(66, 53, 40),
+     FromBytes(27, 21, 16)},
     {"tore", FromBytes(160, 178, 192), FromBytes(134, 152, 168), FromBytes(66, 78, 112),
-     FromBytes(34, 38, 54), FromBytes(150, 242, 60), FromBytes(250, 70, 200), FromBytes(18, 24, 34)},
+     FromBytes(34, 38, 54), FromBytes(150, 242, 60), FromBytes(250, 70, 200), FromBytes(44, 56, 74),
+     FromBytes(14, 19, 28)},
 };
 
 // A shader over one cell's local coordinates, 0 to kCell on both axes.
@@ -62,14 +64,35 @@ Rgba Wall(const Theme& t, float x, float y) {
     return c;
 }
 
-Rgba Walkway(const Theme& t, float x, float y) {
-    // A faint grating in the background's own colour: the player may step on it, boxes do not go there,
-    // and the walkways outside a level's wall blend into the background around the board.
-    const float sy = std::fmod(y, 8.0f);
-    if (sy >= 3.0f && sy < 5.0f && x >= 1.0f && x < kCellF - 1.0f) {
-        return Mix(t.background, FromBytes(150, 156, 170), sy < 4.0f ? 0.22f : 0.14f);
+// The deck under everything: steel grating plates, one a cell, each with 7 rows of 3 slots over the dark
+// void below. The background is this deck and a walkway cell is one of its plates, so a walkway lies
+// seamlessly in the deck around the board, while a walkway inside a level shows as a grating gangway
+// between the light floor and the walls. The pattern is symmetric, and u, v are whole pixels of the cell.
+Rgba Grating(const Theme& t, int u, int v) {
+    const Rgba voidDeep = Scale(t.deckVoid, 0.8f);
+    Rgba c;
+    if (u == 0 || v == 0 || u == kCell - 1 || v == kCell - 1) {
+        c = voidDeep;  // the gap between two plates
+    } else if (u < 3 || v < 3 || u >= kCell - 3 || v >= kCell - 3) {
+        c = t.deckMetal;  // the plate's rim, lit from the top left
+        if (u == 1 || v == 1) c = Lighten(c, 0.03f);
+        if (u == kCell - 2 || v == kCell - 2) c = Scale(c, 0.78f);
+    } else {
+        // Inside the rim (3 to 28): slots two rows high every four rows, split by two bearing bars.
+        const int row = (v - 3) % 4;
+        const bool slot = row < 2 && u != 11 && u != 20;
+        if (slot) {
+            c = row == 0 ? voidDeep : t.deckVoid;  // the bar above shades the slot's top row
+        } else {
+            c = Mix(t.deckVoid, t.deckMetal, 0.65f);
+            if (row == 2 && u != 11 && u != 20) c = Lighten(c, 0.02f);  // the bar's lit upper edge
+        }
     }
-    return t.background;
+    return Lighten(c, (Hash(u, v, 5) - 0.5f) * 0.012f);
+}
+
+Rgba Walkway(const Theme& t, float x, float y) {
+    return Grating(t, static_cast<int>(x), static_cast<int>(y));
 }
 
 Rgba Goal(const Theme& t, float x, float y) {
@@ -195,13 +218,12 @@ Canvas DrawStrip(const Theme& theme) {
 
 Canvas DrawBackground(const Theme& theme) {
     constexpr int kSize = 64;
+    static_assert(kSize % kCell == 0, "the tile holds whole plates, so it repeats with the cell grid");
     Canvas canvas(kSize, kSize);
     canvas.Paint(
         [&](float x, float y) {
-            // Diagonal weave: two crossing stripe sets of period 16, seamless over the tile.
-            const float a = std::sin((x + y) * 3.14159265f / 8), b = std::sin((x - y) * 3.14159265f / 8);
-            Rgba c = Lighten(theme.background, 0.018f * (a > 0.6f) + 0.012f * (b > 0.6f));
-            return Lighten(c, (Hash(static_cast<int>(x), static_cast<int>(y), 21) - 0.5f) * 0.012f);
+            const int px = static_cast<int>(x), py = static_cast<int>(y);
+            return Grating(theme, (px + kCell - kCellPhaseX) % kCell, (py + kCell - kCellPhaseY) % kCell);
         },
         1);
     return canvas;
