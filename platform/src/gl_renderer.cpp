@@ -22,7 +22,8 @@ struct FrameTexture {
         GLuint id = 0;
         int x = 0, y = 0;  // top-left pixel within the frame
         int width = 0, height = 0;
-        GLint filter = GL_NEAREST;  // as last set on the texture
+        GLint filter = GL_NEAREST;      // as last set on the texture
+        GLint wrap = GL_CLAMP_TO_EDGE;  // likewise; tiles repeat, every other draw clamps
     };
     std::vector<Piece> pieces;
     int generation = 0;
@@ -250,6 +251,36 @@ public:
         Prepare(s, texture->pieces.front().id, true);
         Matrix().Load();
         // Copies are never turned or scaled, so texels land one on one pixel.
+        if (texture->pieces.size() == 1) {
+            // One quad over the window with the texture repeating, rather than a quad
+            // per copy (hundreds of thousands for a tiny frame). A copy starting at
+            // startX covers the pixels whose centres lie in [startX, startX + w) and
+            // gives pixel p the texel floor(p + 0.5 - startX), so the texels lie on
+            // the whole-pixel grid from gridX = ceil(startX - 0.5). Texture
+            // coordinates on that grid put each pixel centre on a texel centre,
+            // leaving nothing to rounding. Where startX lies on a half (or within a
+            // 512th of one, which the rasterizer snaps to it), pixel centres fall on
+            // a copy's texel edges; a quad per copy would leave the texel there to
+            // interpolation error, and the rule above decides instead.
+            const double gridX = std::ceil(startX - 0.5), gridY = std::ceil(startY - 0.5);
+            FrameTexture::Piece& piece = texture->pieces.front();
+            SetSampling(piece, GL_NEAREST, GL_REPEAT);
+            const auto u = [&](double px) { return static_cast<float>((px - gridX) / w); };
+            const auto v = [&](double py) { return static_cast<float>((py - gridY) / h); };
+            const float right = static_cast<float>(width_), bottom = static_cast<float>(height_);
+            glBegin(GL_QUADS);
+            glTexCoord2f(u(0), v(0));
+            glVertex2f(0, 0);
+            glTexCoord2f(u(width_), v(0));
+            glVertex2f(right, 0);
+            glTexCoord2f(u(width_), v(height_));
+            glVertex2f(right, bottom);
+            glTexCoord2f(u(0), v(height_));
+            glVertex2f(0, bottom);
+            glEnd();
+            return;
+        }
+        // A frame in pieces is larger than the texture limit, so only a few copies cover the window.
         for (double ty = startY; ty < height_; ty += h) {
             for (double tx = startX; tx < width_; tx += w) {
                 DrawPieces(*texture, static_cast<float>(tx), static_cast<float>(ty), GL_NEAREST);
@@ -394,16 +425,26 @@ private:
         }
     }
 
+    // Gives the bound piece's texture this filter and wrap mode, touching GL only where they change.
+    static void SetSampling(FrameTexture::Piece& piece, GLint filter, GLint wrap) {
+        if (piece.filter != filter) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            piece.filter = filter;
+        }
+        if (piece.wrap != wrap) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+            piece.wrap = wrap;
+        }
+    }
+
     // Draws the frame's pieces with their top-left corner at (left, top) in the
     // loaded matrix's space; the first piece is bound already by Prepare.
     void DrawPieces(FrameTexture& texture, float left, float top, GLint filter) {
         for (FrameTexture::Piece& piece : texture.pieces) {
             glBindTexture(GL_TEXTURE_2D, piece.id);
-            if (piece.filter != filter) {
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-                piece.filter = filter;
-            }
+            SetSampling(piece, filter, GL_CLAMP_TO_EDGE);
             const float x0 = left + piece.x, y0 = top + piece.y;
             const float x1 = x0 + piece.width, y1 = y0 + piece.height;
             glBegin(GL_QUADS);
@@ -451,8 +492,8 @@ private:
                 glBindTexture(GL_TEXTURE_2D, piece.id);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, piece.filter);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, piece.filter);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, piece.wrap);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, piece.wrap);
                 glPixelStorei(GL_UNPACK_SKIP_PIXELS, x);
                 glPixelStorei(GL_UNPACK_SKIP_ROWS, y);
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, piece.width, piece.height, 0, GL_RGBA,

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -583,6 +585,163 @@ TEST_F(Pixels, TilesFarOffStillLandOnTheirGrid) {
     TileImage(image, 1e9f, 0);  // a float exactly; 1e9 = 7 * 142857142 + 6
     Grab();
     for (int x = 0; x < 40; ++x) EXPECT_EQ(Lit(x, 1), x % 7 == 6) << x;
+}
+
+// How a tile fixture's texels look and the blend mode it is drawn with.
+enum class TileLook { Opaque, Masked, HalfTransparent };
+
+// Texel colours that differ from their neighbours' in every channel, so a grid
+// off by one texel shows wherever it lands; black (masked away) on every third diagonal.
+ImageRef TileFixture(int w, int h, TileLook look) {
+    const auto colour = [look](int x, int y) {
+        if (look == TileLook::Masked && (x + 2 * y) % 3 == 1) return std::array<int, 4>{0, 0, 0, 255};
+        const int alpha = look == TileLook::HalfTransparent ? 96 + 64 * ((x + y) % 2) : 255;
+        return std::array<int, 4>{20 + (x * 97 + y * 31) % 230, 20 + (x * 53 + y * 151) % 230,
+                                  20 + (x * 29 + y * 71) % 230, alpha};
+    };
+    return LoadImage(MakePixmap(w, h, look != TileLook::Masked, colour),
+                     look == TileLook::Masked ? kMaskedImage : 0);
+}
+
+// The texel along one axis that a copy of the frame starting at `start` puts under
+// the centre of pixel p: copies lie end to end on start's grid, and the copy
+// whose span [start, start + size) holds the centre gives its texel there.
+int TileTexel(double start, int p, int size) {
+    const int texel = static_cast<int>(std::floor(p + 0.5 - start)) % size;
+    return texel < 0 ? texel + size : texel;
+}
+
+// The screen colour a texel (straight RGBA, as the pixmap holds it) gives over the background.
+Rgb OverBackground(const std::uint8_t* texel, const Rgb& background, int blend) {
+    const int a = texel[3];
+    switch (blend) {
+        case kMaskBlend:
+            return a >= 128 ? Rgb{texel[0], texel[1], texel[2]} : background;
+        case kAlphaBlend: {
+            // The texture holds premultiplied colour.
+            const auto mix = [&](int k) {
+                return (texel[k] * a + 127) / 255 + background[k] * (255 - a) / 255;
+            };
+            return {mix(0), mix(1), mix(2)};
+        }
+        default:
+            return {texel[0], texel[1], texel[2]};
+    }
+}
+
+TEST_F(Pixels, TilesAtFractionalStartsShowTheTexelUnderEachPixelCentre) {
+    const struct { int w, h; } sizes[] = {{1, 1}, {3, 5}, {64, 64}};
+    const struct {
+        const char* name;
+        TileLook look;
+        int blend;
+    } looks[] = {{"opaque, solid", TileLook::Opaque, kSolidBlend},
+                 {"masked, mask blend", TileLook::Masked, kMaskBlend},
+                 {"half transparent, alpha blend", TileLook::HalfTransparent, kAlphaBlend}};
+    // No start lies within a 256th of a pixel of a half: there a pixel centre falls on a texel's edge.
+    const TileCase cases[] = {
+        {0.25f, 0.75f, 0, 0, 0, 0},
+        {0.75f, 0.25f, 0, 0, 0, 0},
+        {-0.3f, 7.6f, 0, 0, 0, 0},
+        {7.6f, -0.3f, 0, 0, 0, 0},
+        {0.25f, 0.75f, -13.6f, 5.2f, 2, 1},
+        {-0.3f, 7.6f, 10.5f, -3.25f, 1.5f, 2.5f},
+        {100.75f, -40.25f, 0.6f, 0.6f, 0.25f, 0.1f},
+    };
+    const Rgb background{30, 90, 200};
+    SetClsColor(background.r, background.g, background.b);
+    for (const auto& size : sizes) {
+        for (const auto& look : looks) {
+            ImageRef image = TileFixture(size.w, size.h, look.look);
+            const TPixmap& texels = *image->pixmaps[0];
+            const int tolerance = look.blend == kAlphaBlend ? 1 : 0;
+            for (const TileCase& c : cases) {
+                Cls();
+                SetBlend(look.blend);
+                SetOrigin(c.originX, c.originY);
+                SetImageHandle(image, c.handleX, c.handleY);
+                TileImage(image, c.x, c.y);
+                Grab();
+                const double startX = static_cast<double>(c.x) + c.originX - c.handleX;
+                const double startY = static_cast<double>(c.y) + c.originY - c.handleY;
+                int wrong = 0;
+                std::string first;
+                for (int y = 0; y < kHeight; ++y) {
+                    const int ty = TileTexel(startY, y, size.h);
+                    for (int x = 0; x < kWidth; ++x) {
+                        const Rgb want = OverBackground(texels.At(TileTexel(startX, x, size.w), ty),
+                                                        background, look.blend);
+                        const Rgb got = At(x, y);
+                        bool off = false;
+                        for (int k = 0; k < 3; ++k) off = off || std::abs(got[k] - want[k]) > tolerance;
+                        if (off && wrong++ == 0) {
+                            std::ostringstream where;
+                            where << " first at " << x << "," << y << ": got " << got << " want " << want;
+                            first = where.str();
+                        }
+                    }
+                }
+                EXPECT_EQ(wrong, 0) << size.w << "x" << size.h << " " << look.name << ", start " << startX
+                                    << "," << startY << first;
+            }
+        }
+    }
+}
+
+TEST_F(Pixels, TilesStartingOnAHalfPixelShowEveryTexelOnceACopy) {
+    // Pixel centres lie on the copies' texel edges here; the copy starting at a
+    // centre gives it its first texel, and the next pixels the texels after it.
+    const std::pair<float, float> starts[] = {{0.5f, 0.5f}, {-2.5f, 100.5f}, {100.5f, -0.5f}};
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{3, 5}, {64, 64}}) {
+        ImageRef image = TileFixture(w, h, TileLook::Opaque);
+        const TPixmap& texels = *image->pixmaps[0];
+        for (auto [x, y] : starts) {
+            Cls();
+            TileImage(image, x, y);
+            Grab();
+            int wrong = 0;
+            for (int py = 0; py < kHeight; ++py) {
+                for (int px = 0; px < kWidth; ++px) {
+                    const std::uint8_t* t = texels.At(TileTexel(x, px, w), TileTexel(y, py, h));
+                    wrong += At(px, py) != Rgb{t[0], t[1], t[2]};
+                }
+            }
+            EXPECT_EQ(wrong, 0) << w << "x" << h << " from " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(Pixels, ImagesStillClampAtTheirEdgesAfterATileAndTilesStayCrispAfterASmoothDraw) {
+    // Quadrants red, green (top), blue, white (bottom): a scaled, smoothed draw whose
+    // edges wrapped round would mix the far side into the edge pixels.
+    ImageRef image = LoadImage(
+        MakePixmap(4, 4, true,
+                   [](int x, int y) {
+                       const int q = (y < 2 ? 0 : 2) + (x < 2 ? 0 : 1);
+                       const std::array<int, 4> colours[] = {
+                           {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+                       return colours[q];
+                   }),
+        kFilteredImage);
+    for (int round = 0; round < 2; ++round) {
+        Cls();
+        SetScale(1, 1);
+        TileImage(image, 0.25f, 0.75f);
+        Grab();
+        // Start (0.25, 0.75): pixel (0, 0) shows texel (0, 3), blue; (0, 1) texel (0, 0), red.
+        EXPECT_EQ(At(0, 0), (Rgb{0, 0, 255})) << "round " << round;
+        EXPECT_EQ(At(0, 1), (Rgb{255, 0, 0})) << "round " << round;
+        EXPECT_EQ(At(6, 1), (Rgb{0, 255, 0})) << "round " << round;
+        EXPECT_EQ(At(6, 4), (Rgb{255, 255, 255})) << "round " << round;
+        Cls();
+        SetScale(8, 8);
+        DrawImage(image, 40, 40);  // spans 40..71 x 40..71
+        Grab();
+        EXPECT_EQ(At(40, 40), (Rgb{255, 0, 0})) << "round " << round;
+        EXPECT_EQ(At(71, 40), (Rgb{0, 255, 0})) << "round " << round;
+        EXPECT_EQ(At(40, 71), (Rgb{0, 0, 255})) << "round " << round;
+        EXPECT_EQ(At(71, 71), (Rgb{255, 255, 255})) << "round " << round;
+    }
 }
 
 // --- text -----------------------------------------------------------------------
