@@ -100,6 +100,27 @@ bool MapsFinite(const Matrix& m, float left, float top, float right, float botto
            MapsFinite(m, right, bottom) && MapsFinite(m, left, bottom);
 }
 
+// The window-space box around the points put in, each carried through the matrix.
+struct Bounds {
+    float minX = HUGE_VALF, minY = HUGE_VALF, maxX = -HUGE_VALF, maxY = -HUGE_VALF;
+    void Add(const Matrix& m, float x, float y) {
+        const float wx = m.a * x + m.c * y + m.tx, wy = m.b * x + m.d * y + m.ty;
+        minX = std::min(minX, wx);
+        maxX = std::max(maxX, wx);
+        minY = std::min(minY, wy);
+        maxY = std::max(maxY, wy);
+    }
+    // All four corners: a turned rectangle's box is not that of two of them.
+    static Bounds Of(const Matrix& m, float left, float top, float right, float bottom) {
+        Bounds b;
+        b.Add(m, left, top);
+        b.Add(m, right, top);
+        b.Add(m, right, bottom);
+        b.Add(m, left, bottom);
+        return b;
+    }
+};
+
 class OpenGlBackend final : public Backend {
 public:
     ~OpenGlBackend() override { Close(); }
@@ -160,7 +181,7 @@ public:
 
     void Rect(const DrawState& s, float x, float y, float w, float h) override {
         const Matrix m = Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY);
-        if (!MapsFinite(m, 0, 0, w, h)) return;
+        if (!MapsFinite(m, 0, 0, w, h) || OutsideWindow(Bounds::Of(m, 0, 0, w, h))) return;
         Prepare(s, 0, false);
         m.Load();
         glBegin(GL_QUADS);
@@ -173,7 +194,8 @@ public:
 
     void Oval(const DrawState& s, float x, float y, float w, float h) override {
         const Matrix m = Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY);
-        if (!MapsFinite(m, 0, 0, w, h)) return;
+        // The ellipse lies within its rectangle.
+        if (!MapsFinite(m, 0, 0, w, h) || OutsideWindow(Bounds::Of(m, 0, 0, w, h))) return;
         Prepare(s, 0, false);
         m.Load();
         const float rx = w / 2, ry = h / 2;
@@ -195,6 +217,10 @@ public:
         const Matrix m = Transform(x1 + s.originX, y1 + s.originY, s.rotation, s.scaleX, s.scaleY);
         const float dx = x2 - x1, dy = y2 - y1;
         if (!Finite(m) || !MapsFinite(m, dx, dy)) return;
+        Bounds ends;
+        ends.Add(m, 0, 0);
+        ends.Add(m, dx, dy);
+        if (OutsideWindow(ends)) return;
         Prepare(s, 0, false);
         const long long px1 = PixelOf(m.tx), py1 = PixelOf(m.ty);
         const long long px2 = PixelOf(m.tx + m.a * dx + m.c * dy), py2 = PixelOf(m.ty + m.b * dx + m.d * dy);
@@ -211,9 +237,12 @@ public:
     void Poly(const DrawState& s, const std::vector<float>& xy) override {
         const Matrix m = Transform(s.originX, s.originY, s.rotation, s.scaleX, s.scaleY);
         if (!Finite(m)) return;
+        Bounds points;
         for (size_t i = 0; i + 1 < xy.size(); i += 2) {
             if (!MapsFinite(m, xy[i], xy[i + 1])) return;
+            points.Add(m, xy[i], xy[i + 1]);
         }
+        if (OutsideWindow(points)) return;
         Prepare(s, 0, false);
         m.Load();
         // A fan fills convex polygons, the only kind the games draw.
@@ -225,7 +254,12 @@ public:
     void Image(const DrawState& s, TImage& image, float x, float y, int frame) override {
         const Matrix m = Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY);
         const float left = -image.handleX, top = -image.handleY;
-        if (!MapsFinite(m, left, top, left + image.width, top + image.height)) return;
+        const float right = left + image.width, bottom = top + image.height;
+        // Tested before the upload: a frame that lands wholly outside is never made a texture.
+        if (!MapsFinite(m, left, top, right, bottom) ||
+            OutsideWindow(Bounds::Of(m, left, top, right, bottom))) {
+            return;
+        }
         FrameTexture* texture = FrameTextureOf(image, frame);
         if (!texture) return;
         Prepare(s, texture->pieces.front().id, true);
@@ -292,7 +326,10 @@ public:
         if (!fontTexture_) return;
         const Matrix m = Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY);
         const float width = static_cast<float>(text.size()) * kGlyphWidth;
-        if (!MapsFinite(m, 0, 0, width, kGlyphHeight)) return;
+        if (!MapsFinite(m, 0, 0, width, kGlyphHeight) ||
+            OutsideWindow(Bounds::Of(m, 0, 0, width, kGlyphHeight))) {
+            return;
+        }
         Prepare(s, fontTexture_, true, true);
         m.Load();
         const float cellU = 1.0f / kFontColumns, cellV = 1.0f / kFontRows;
@@ -324,6 +361,16 @@ public:
     PixmapRef ReadBackBuffer() override { return ReadRect(0, 0, width_, height_); }
 
 private:
+    // Whether a draw within this box would change no pixel: it lies wholly beyond an
+    // edge of the window. Checked before any GL call, so a menu of thousands of
+    // buttons or a board far larger than the window costs only what shows. The
+    // margin keeps the test conservative against rounding in the GL transform.
+    bool OutsideWindow(const Bounds& b) const {
+        constexpr float kMargin = 2;
+        return b.maxX < -kMargin || b.maxY < -kMargin || b.minX > static_cast<float>(width_) + kMargin ||
+               b.minY > static_cast<float>(height_) + kMargin;
+    }
+
     // The pixel a window coordinate falls in (a hair of slack against rounding just below a whole number).
     static long long PixelOf(float v) {
         const double clamped = std::clamp(static_cast<double>(v), -1e9, 1e9);

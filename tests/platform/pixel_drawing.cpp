@@ -781,6 +781,279 @@ TEST_F(Pixels, TextTurnsAboutItsStart) {
     EXPECT_EQ(CountLit(0, 0, kWidth, kHeight), upright);
 }
 
+// --- draws at and beyond the window's edges ------------------------------------------
+
+// Where a partly visible draw goes, with the turn or mirror that brings it in; the
+// draw's own width and height times perWidth and perHeight are added to x and y.
+struct EdgePlacement {
+    const char* name;
+    float x, y, rotation, scaleX, originY;
+    float perWidth = 0, perHeight = 0;
+};
+
+const EdgePlacement kEdgePlacements[] = {
+    {"over the left edge", -5, 40, 0, 1, 0},
+    {"four columns over the left edge", 4, 80, 0, 1, 0, -1, 0},
+    {"over the right edge", kWidth - 4, 60, 0, 1, 0},
+    {"over the top edge", 100, -3, 0, 1, 0},
+    {"over the bottom edge", 120, kHeight - 6, 0, 1, 0},
+    {"right of the window, turned back in", kWidth + 3, 100, 180, 1, 0},
+    {"below the window, turned up into it", 150, kHeight + 3, 270, 1, 0},
+    {"right of the window, mirrored back in", kWidth + 5, 20, 0, -1, 0},
+    {"over the bottom edge by the origin", 200, -7, 0, 1, kHeight},
+};
+
+// Placements that reach exactly one pixel into the window.
+const EdgePlacement kOnePixelPlacements[] = {
+    {"one column over the left edge", 1, 40, 0, 1, 0, -1, 0},
+    {"one column over the right edge", kWidth - 1, 60, 0, 1, 0},
+    {"one row over the top edge", 100, 1, 0, 1, 0, 0, -1},
+    {"one row over the bottom edge", 120, kHeight - 1, 0, 1, 0},
+    {"turned back one column in from the right", kWidth - 1, 100, 180, 1, 0, 1, 1},
+    {"turned back one row in from below", 150, kHeight - 1, 180, 1, 0, 1, 1},
+    {"mirrored back one column in from the right", kWidth - 1, 20, 0, -1, 0, 1, 0},
+};
+
+// The local pixel (in the draw's own unturned, unscaled space) whose centre lands on the
+// centre of window pixel (x, y); placements turn by quarters only, so no centre meets an edge.
+std::pair<int, int> LocalPixel(const EdgePlacement& p, float px, float py, int x, int y) {
+    const double radians = p.rotation * 3.14159265358979323846 / 180;
+    const double c = std::round(std::cos(radians)), s = std::round(std::sin(radians));
+    const double dx = x + 0.5 - px, dy = y + 0.5 - (py + p.originY);
+    return {static_cast<int>(std::floor((c * dx + s * dy) / p.scaleX)),
+            static_cast<int>(std::floor(c * dy - s * dx))};
+}
+
+TEST_F(Pixels, DrawsPartlyOutsideTheWindowDrawTheirInsidePart) {
+    ImageRef image = TileFixture(12, 8, TileLook::Opaque);
+    const Rgb rectColour{200, 60, 30}, textColour{255, 255, 0};
+    const String text = u"AB";
+    const struct {
+        const char* name;
+        int width, height;
+        std::function<void(float x, float y)> draw;
+        // The colour the draw gives its local pixel (lx, ly), or none where it leaves the background.
+        std::function<std::optional<Rgb>(int lx, int ly)> local;
+    } shapes[] = {
+        {"image", 12, 8, [&](float x, float y) { DrawImage(image, x, y); },
+         [&](int lx, int ly) -> std::optional<Rgb> {
+             if (lx < 0 || ly < 0 || lx >= 12 || ly >= 8) return std::nullopt;
+             const std::uint8_t* t = image->pixmaps[0]->At(lx, ly);
+             return Rgb{t[0], t[1], t[2]};
+         }},
+        {"rect", 10, 30,
+         [&](float x, float y) {
+             SetColor(rectColour.r, rectColour.g, rectColour.b);
+             DrawRect(x, y, 10, 30);
+         },
+         [&](int lx, int ly) -> std::optional<Rgb> {
+             if (lx < 0 || ly < 0 || lx >= 10 || ly >= 30) return std::nullopt;
+             return rectColour;
+         }},
+        {"text", 16, 16,
+         [&](float x, float y) {
+             SetColor(textColour.r, textColour.g, textColour.b);
+             DrawText(text, x, y);
+         },
+         [&](int lx, int ly) -> std::optional<Rgb> {
+             if (lx < 0 || ly < 0 || lx >= 16 || ly >= 16) return std::nullopt;
+             if (!(detail::GlyphRows(text[lx / 8])[ly] & (0x80 >> (lx % 8)))) return std::nullopt;
+             return textColour;
+         }},
+    };
+    for (const auto& shape : shapes) {
+        std::vector<EdgePlacement> placements(std::begin(kEdgePlacements), std::end(kEdgePlacements));
+        // A glyph cell's outer rows and columns are blank, so text one pixel in shows nothing.
+        if (shape.local(0, 0)) {
+            placements.insert(placements.end(), std::begin(kOnePixelPlacements),
+                              std::end(kOnePixelPlacements));
+        }
+        for (const EdgePlacement& p : placements) {
+            const float px = p.x + p.perWidth * shape.width, py = p.y + p.perHeight * shape.height;
+            Cls();
+            SetRotation(p.rotation);
+            SetScale(p.scaleX, 1);
+            SetOrigin(0, p.originY);
+            shape.draw(px, py);
+            SetRotation(0);
+            SetScale(1, 1);
+            SetOrigin(0, 0);
+            Grab();
+            int drawn = 0, wrong = 0;
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const auto [lx, ly] = LocalPixel(p, px, py, x, y);
+                    const std::optional<Rgb> want = shape.local(lx, ly);
+                    drawn += want ? 1 : 0;
+                    wrong += At(x, y) != want.value_or(Rgb{0, 0, 0});
+                }
+            }
+            EXPECT_GT(drawn, 0) << shape.name << " " << p.name << " reaches into the window";
+            EXPECT_EQ(wrong, 0) << shape.name << " " << p.name;
+        }
+    }
+}
+
+TEST_F(Pixels, ShapesPartlyOutsideTheWindowDrawWhatTheSameShapeInsideDraws) {
+    // Moved by whole pixels a shape covers the same pixels, so a copy drawn well
+    // inside tells which pixels the part inside the window must light.
+    const struct {
+        const char* name;
+        std::function<void(float dx, float dy)> draw;
+    } shapes[] = {
+        {"oval", [](float dx, float dy) { DrawOval(dx, dy, 40, 30); }},
+        {"poly",
+         [](float dx, float dy) {
+             DrawPoly({dx + 3, dy, dx + 37, dy + 9, dx + 20, dy + 29});
+         }},
+        {"line", [](float dx, float dy) { DrawLine(dx, dy + 2, dx + 39, dy + 27); }},
+        {"turned oval",
+         [](float dx, float dy) {
+             SetRotation(30);
+             DrawOval(dx + 10, dy, 36, 20);
+             SetRotation(0);
+         }},
+        // Its corners run from 0.9 to 22.1 across, the far right one not diagonal to its start.
+        {"rect turned 45 degrees",
+         [](float dx, float dy) {
+             SetRotation(45);
+             DrawRect(dx + 15, dy, 10, 20);
+             SetRotation(0);
+         }},
+    };
+    // Where the shape's 40 x 30 box goes: across each edge and corner; at -19 only the
+    // turned rect's right corner reaches in.
+    const std::pair<int, int> shifts[] = {{-17, 50},         {-19, 60},          {kWidth - 22, 90},
+                                          {60, -13},         {200, kHeight - 9}, {-15, kHeight - 20},
+                                          {kWidth - 25, -12}};
+    const int insideX = 140, insideY = 100;
+    for (const auto& shape : shapes) {
+        Cls();
+        shape.draw(insideX, insideY);
+        Grab();
+        const PixmapRef inside = screen_;
+        for (auto [sx, sy] : shifts) {
+            Cls();
+            shape.draw(static_cast<float>(sx), static_cast<float>(sy));
+            Grab();
+            int drawn = 0, wrong = 0;
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const int ix = x - sx + insideX, iy = y - sy + insideY;
+                    const bool inBox = ix >= 0 && iy >= 0 && ix < kWidth && iy < kHeight;
+                    const bool want = inBox && inside->At(ix, iy)[0] != 0;
+                    drawn += want;
+                    wrong += Lit(x, y) != want;
+                }
+            }
+            EXPECT_GT(drawn, 0) << shape.name << " at " << sx << "," << sy << " reaches into the window";
+            EXPECT_EQ(wrong, 0) << shape.name << " at " << sx << "," << sy;
+        }
+    }
+}
+
+// Every kind of draw placed wholly beyond one of the window's edges, `gap` pixels
+// off it (0: touching it), and some far off.
+std::vector<std::pair<const char*, std::function<void()>>> DrawsWhollyOutside(const ImageRef& image,
+                                                                              float gap) {
+    const float w = kWidth, h = kHeight;
+    return {
+        {"rect left of the window", [=] { DrawRect(-10 - gap, 50, 10, 5); }},
+        {"rect right of the window", [=] { DrawRect(w + gap, 10, 5, 5); }},
+        {"rect above the window", [=] { DrawRect(10, -5 - gap, 5, 5); }},
+        {"rect below the window", [=] { DrawRect(10, h + gap, 5, 5); }},
+        {"rect far off", [] { DrawRect(-1e7f, 3e6f, 50, 50); }},
+        {"rect turned out over the left edge",
+         [=] {
+             SetRotation(180);
+             DrawRect(-gap, 30, 20, 20);
+         }},
+        {"oval left of the window", [=] { DrawOval(-40 - gap, 10, 40, 20); }},
+        {"oval below the window", [=] { DrawOval(100, h + gap, 40, 20); }},
+        {"line left of the window", [=] { DrawLine(-5 - gap, 10, -1 - gap, 100); }},
+        {"line right of the window", [=] { DrawLine(w + gap, 0, w + 50, h); }},
+        {"poly above the window",
+         [=] {
+             DrawPoly({0, -30 - gap, 50, -30 - gap, 25, -1 - gap});
+         }},
+        {"poly moved off by the origin",
+         [=] {
+             SetOrigin(0, h + gap);
+             DrawPoly({0, 0, 50, 0, 25, 30});
+         }},
+        {"image left of the window", [=] { DrawImage(image, -12 - gap, 0); }},
+        {"image turned out over the left edge",
+         [=] {
+             SetRotation(180);
+             DrawImage(image, -gap, 50);
+         }},
+        {"image mirrored out over the left edge",
+         [=] {
+             SetScale(-2, 1);
+             DrawImage(image, -gap, 70);
+         }},
+        {"image below the window", [=] { DrawImage(image, 50, h + gap); }},
+        {"image whose handle puts it right of the window",
+         [=] {
+             SetImageHandle(image, -10, 0);
+             DrawImage(image, w - 10 + gap, 20);
+             SetImageHandle(image, 0, 0);
+         }},
+        {"image far off", [=] { DrawImage(image, 1e6f, 1e6f); }},
+        {"text left of the window", [=] { DrawText(u"AB", -16 - gap, 100); }},
+        {"text beyond the bottom right corner", [=] { DrawText(u"AB", w + gap, h + gap); }},
+        {"text turned out over the left edge",
+         [=] {
+             SetRotation(90);
+             DrawText(u"AB", -gap, 100);
+         }},
+        {"text scaled up, above the window",
+         [=] {
+             SetScale(4, 4);
+             DrawText(u"AB", 100, -64 - gap);
+         }},
+    };
+}
+
+TEST_F(Pixels, DrawsWhollyOutsideTheWindowChangeNoPixel) {
+    ImageRef image = TileFixture(12, 8, TileLook::Opaque);
+    SetClsColor(30, 90, 200);
+    for (float gap : {0.0f, 0.5f, 4.0f}) {
+        for (const auto& [name, draw] : DrawsWhollyOutside(image, gap)) {
+            for (int blend : {kSolidBlend, kAlphaBlend}) {
+                Cls();
+                SetBlend(blend);
+                draw();
+                SetRotation(0);
+                SetScale(1, 1);
+                SetOrigin(0, 0);
+                Grab();
+                int changed = 0;
+                for (int y = 0; y < kHeight; ++y) {
+                    for (int x = 0; x < kWidth; ++x) changed += At(x, y) != Rgb{30, 90, 200};
+                }
+                EXPECT_EQ(changed, 0) << name << ", " << gap << " off, blend " << blend;
+            }
+        }
+    }
+}
+
+TEST_F(Pixels, ImagesDrawnWhollyOutsideTheWindowAreNotUploaded) {
+    ImageRef image = TileFixture(12, 8, TileLook::Opaque);
+    const auto uploaded = [&image] { return !image->textures.empty() && image->textures[0] != nullptr; };
+    // Beyond the few pixels' slack the renderer allows for rounding.
+    for (const auto& [name, draw] : DrawsWhollyOutside(image, 4)) {
+        image->Invalidate(0);
+        draw();
+        SetRotation(0);
+        SetScale(1, 1);
+        SetOrigin(0, 0);
+        EXPECT_FALSE(uploaded()) << "after the " << name;
+    }
+    DrawImage(image, -11, 0);  // one column inside
+    EXPECT_TRUE(uploaded()) << "a draw that reaches the window uploads its frame";
+}
+
 // --- grabbing -------------------------------------------------------------------
 
 TEST_F(Pixels, GrabbedImageDrawsBackTheSamePixelsOpaque) {
