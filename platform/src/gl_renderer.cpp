@@ -22,7 +22,8 @@ struct FrameTexture {
         GLuint id = 0;
         int x = 0, y = 0;  // top-left pixel within the frame
         int width = 0, height = 0;
-        GLint filter = GL_NEAREST;  // as last set on the texture
+        GLint filter = GL_NEAREST;      // as last set on the texture
+        GLint wrap = GL_CLAMP_TO_EDGE;  // likewise; tiles repeat, every other draw clamps
     };
     std::vector<Piece> pieces;
     int generation = 0;
@@ -99,6 +100,27 @@ bool MapsFinite(const Matrix& m, float left, float top, float right, float botto
            MapsFinite(m, right, bottom) && MapsFinite(m, left, bottom);
 }
 
+// The window-space box around the points put in, each carried through the matrix.
+struct Bounds {
+    float minX = HUGE_VALF, minY = HUGE_VALF, maxX = -HUGE_VALF, maxY = -HUGE_VALF;
+    void Add(const Matrix& m, float x, float y) {
+        const float wx = m.a * x + m.c * y + m.tx, wy = m.b * x + m.d * y + m.ty;
+        minX = std::min(minX, wx);
+        maxX = std::max(maxX, wx);
+        minY = std::min(minY, wy);
+        maxY = std::max(maxY, wy);
+    }
+    // All four corners: a turned rectangle's box is not that of two of them.
+    static Bounds Of(const Matrix& m, float left, float top, float right, float bottom) {
+        Bounds b;
+        b.Add(m, left, top);
+        b.Add(m, right, top);
+        b.Add(m, right, bottom);
+        b.Add(m, left, bottom);
+        return b;
+    }
+};
+
 class OpenGlBackend final : public Backend {
 public:
     ~OpenGlBackend() override { Close(); }
@@ -159,7 +181,7 @@ public:
 
     void Rect(const DrawState& s, float x, float y, float w, float h) override {
         const Matrix m = Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY);
-        if (!MapsFinite(m, 0, 0, w, h)) return;
+        if (!MapsFinite(m, 0, 0, w, h) || OutsideWindow(Bounds::Of(m, 0, 0, w, h))) return;
         Prepare(s, 0, false);
         m.Load();
         glBegin(GL_QUADS);
@@ -172,7 +194,8 @@ public:
 
     void Oval(const DrawState& s, float x, float y, float w, float h) override {
         const Matrix m = Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY);
-        if (!MapsFinite(m, 0, 0, w, h)) return;
+        // The ellipse lies within its rectangle.
+        if (!MapsFinite(m, 0, 0, w, h) || OutsideWindow(Bounds::Of(m, 0, 0, w, h))) return;
         Prepare(s, 0, false);
         m.Load();
         const float rx = w / 2, ry = h / 2;
@@ -194,6 +217,10 @@ public:
         const Matrix m = Transform(x1 + s.originX, y1 + s.originY, s.rotation, s.scaleX, s.scaleY);
         const float dx = x2 - x1, dy = y2 - y1;
         if (!Finite(m) || !MapsFinite(m, dx, dy)) return;
+        Bounds ends;
+        ends.Add(m, 0, 0);
+        ends.Add(m, dx, dy);
+        if (OutsideWindow(ends)) return;
         Prepare(s, 0, false);
         const long long px1 = PixelOf(m.tx), py1 = PixelOf(m.ty);
         const long long px2 = PixelOf(m.tx + m.a * dx + m.c * dy), py2 = PixelOf(m.ty + m.b * dx + m.d * dy);
@@ -210,9 +237,12 @@ public:
     void Poly(const DrawState& s, const std::vector<float>& xy) override {
         const Matrix m = Transform(s.originX, s.originY, s.rotation, s.scaleX, s.scaleY);
         if (!Finite(m)) return;
+        Bounds points;
         for (size_t i = 0; i + 1 < xy.size(); i += 2) {
             if (!MapsFinite(m, xy[i], xy[i + 1])) return;
+            points.Add(m, xy[i], xy[i + 1]);
         }
+        if (OutsideWindow(points)) return;
         Prepare(s, 0, false);
         m.Load();
         // A fan fills convex polygons, the only kind the games draw.
@@ -224,7 +254,12 @@ public:
     void Image(const DrawState& s, TImage& image, float x, float y, int frame) override {
         const Matrix m = Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY);
         const float left = -image.handleX, top = -image.handleY;
-        if (!MapsFinite(m, left, top, left + image.width, top + image.height)) return;
+        const float right = left + image.width, bottom = top + image.height;
+        // Tested before the upload: a frame that lands wholly outside is never made a texture.
+        if (!MapsFinite(m, left, top, right, bottom) ||
+            OutsideWindow(Bounds::Of(m, left, top, right, bottom))) {
+            return;
+        }
         FrameTexture* texture = FrameTextureOf(image, frame);
         if (!texture) return;
         Prepare(s, texture->pieces.front().id, true);
@@ -250,6 +285,36 @@ public:
         Prepare(s, texture->pieces.front().id, true);
         Matrix().Load();
         // Copies are never turned or scaled, so texels land one on one pixel.
+        if (texture->pieces.size() == 1) {
+            // One quad over the window with the texture repeating, rather than a quad
+            // per copy (hundreds of thousands for a tiny frame). A copy starting at
+            // startX covers the pixels whose centres lie in [startX, startX + w) and
+            // gives pixel p the texel floor(p + 0.5 - startX), so the texels lie on
+            // the whole-pixel grid from gridX = ceil(startX - 0.5). Texture
+            // coordinates on that grid put each pixel centre on a texel centre,
+            // leaving nothing to rounding. Where startX lies on a half (or within a
+            // 512th of one, which the rasterizer snaps to it), pixel centres fall on
+            // a copy's texel edges; a quad per copy would leave the texel there to
+            // interpolation error, and the rule above decides instead.
+            const double gridX = std::ceil(startX - 0.5), gridY = std::ceil(startY - 0.5);
+            FrameTexture::Piece& piece = texture->pieces.front();
+            SetSampling(piece, GL_NEAREST, GL_REPEAT);
+            const auto u = [&](double px) { return static_cast<float>((px - gridX) / w); };
+            const auto v = [&](double py) { return static_cast<float>((py - gridY) / h); };
+            const float right = static_cast<float>(width_), bottom = static_cast<float>(height_);
+            glBegin(GL_QUADS);
+            glTexCoord2f(u(0), v(0));
+            glVertex2f(0, 0);
+            glTexCoord2f(u(width_), v(0));
+            glVertex2f(right, 0);
+            glTexCoord2f(u(width_), v(height_));
+            glVertex2f(right, bottom);
+            glTexCoord2f(u(0), v(height_));
+            glVertex2f(0, bottom);
+            glEnd();
+            return;
+        }
+        // A frame in pieces is larger than the texture limit, so only a few copies cover the window.
         for (double ty = startY; ty < height_; ty += h) {
             for (double tx = startX; tx < width_; tx += w) {
                 DrawPieces(*texture, static_cast<float>(tx), static_cast<float>(ty), GL_NEAREST);
@@ -261,7 +326,10 @@ public:
         if (!fontTexture_) return;
         const Matrix m = Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY);
         const float width = static_cast<float>(text.size()) * kGlyphWidth;
-        if (!MapsFinite(m, 0, 0, width, kGlyphHeight)) return;
+        if (!MapsFinite(m, 0, 0, width, kGlyphHeight) ||
+            OutsideWindow(Bounds::Of(m, 0, 0, width, kGlyphHeight))) {
+            return;
+        }
         Prepare(s, fontTexture_, true, true);
         m.Load();
         const float cellU = 1.0f / kFontColumns, cellV = 1.0f / kFontRows;
@@ -293,6 +361,16 @@ public:
     PixmapRef ReadBackBuffer() override { return ReadRect(0, 0, width_, height_); }
 
 private:
+    // Whether a draw within this box would change no pixel: it lies wholly beyond an
+    // edge of the window. Checked before any GL call, so a menu of thousands of
+    // buttons or a board far larger than the window costs only what shows. The
+    // margin keeps the test conservative against rounding in the GL transform.
+    bool OutsideWindow(const Bounds& b) const {
+        constexpr float kMargin = 2;
+        return b.maxX < -kMargin || b.maxY < -kMargin || b.minX > static_cast<float>(width_) + kMargin ||
+               b.minY > static_cast<float>(height_) + kMargin;
+    }
+
     // The pixel a window coordinate falls in (a hair of slack against rounding just below a whole number).
     static long long PixelOf(float v) {
         const double clamped = std::clamp(static_cast<double>(v), -1e9, 1e9);
@@ -394,16 +472,26 @@ private:
         }
     }
 
+    // Gives the bound piece's texture this filter and wrap mode, touching GL only where they change.
+    static void SetSampling(FrameTexture::Piece& piece, GLint filter, GLint wrap) {
+        if (piece.filter != filter) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            piece.filter = filter;
+        }
+        if (piece.wrap != wrap) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+            piece.wrap = wrap;
+        }
+    }
+
     // Draws the frame's pieces with their top-left corner at (left, top) in the
     // loaded matrix's space; the first piece is bound already by Prepare.
     void DrawPieces(FrameTexture& texture, float left, float top, GLint filter) {
         for (FrameTexture::Piece& piece : texture.pieces) {
             glBindTexture(GL_TEXTURE_2D, piece.id);
-            if (piece.filter != filter) {
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-                piece.filter = filter;
-            }
+            SetSampling(piece, filter, GL_CLAMP_TO_EDGE);
             const float x0 = left + piece.x, y0 = top + piece.y;
             const float x1 = x0 + piece.width, y1 = y0 + piece.height;
             glBegin(GL_QUADS);
@@ -451,8 +539,8 @@ private:
                 glBindTexture(GL_TEXTURE_2D, piece.id);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, piece.filter);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, piece.filter);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, piece.wrap);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, piece.wrap);
                 glPixelStorei(GL_UNPACK_SKIP_PIXELS, x);
                 glPixelStorei(GL_UNPACK_SKIP_ROWS, y);
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, piece.width, piece.height, 0, GL_RGBA,

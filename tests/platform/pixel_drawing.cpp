@@ -8,6 +8,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -585,6 +587,163 @@ TEST_F(Pixels, TilesFarOffStillLandOnTheirGrid) {
     for (int x = 0; x < 40; ++x) EXPECT_EQ(Lit(x, 1), x % 7 == 6) << x;
 }
 
+// How a tile fixture's texels look and the blend mode it is drawn with.
+enum class TileLook { Opaque, Masked, HalfTransparent };
+
+// Texel colours that differ from their neighbours' in every channel, so a grid
+// off by one texel shows wherever it lands; black (masked away) on every third diagonal.
+ImageRef TileFixture(int w, int h, TileLook look) {
+    const auto colour = [look](int x, int y) {
+        if (look == TileLook::Masked && (x + 2 * y) % 3 == 1) return std::array<int, 4>{0, 0, 0, 255};
+        const int alpha = look == TileLook::HalfTransparent ? 96 + 64 * ((x + y) % 2) : 255;
+        return std::array<int, 4>{20 + (x * 97 + y * 31) % 230, 20 + (x * 53 + y * 151) % 230,
+                                  20 + (x * 29 + y * 71) % 230, alpha};
+    };
+    return LoadImage(MakePixmap(w, h, look != TileLook::Masked, colour),
+                     look == TileLook::Masked ? kMaskedImage : 0);
+}
+
+// The texel along one axis that a copy of the frame starting at `start` puts under
+// the centre of pixel p: copies lie end to end on start's grid, and the copy
+// whose span [start, start + size) holds the centre gives its texel there.
+int TileTexel(double start, int p, int size) {
+    const int texel = static_cast<int>(std::floor(p + 0.5 - start)) % size;
+    return texel < 0 ? texel + size : texel;
+}
+
+// The screen colour a texel (straight RGBA, as the pixmap holds it) gives over the background.
+Rgb OverBackground(const std::uint8_t* texel, const Rgb& background, int blend) {
+    const int a = texel[3];
+    switch (blend) {
+        case kMaskBlend:
+            return a >= 128 ? Rgb{texel[0], texel[1], texel[2]} : background;
+        case kAlphaBlend: {
+            // The texture holds premultiplied colour.
+            const auto mix = [&](int k) {
+                return (texel[k] * a + 127) / 255 + background[k] * (255 - a) / 255;
+            };
+            return {mix(0), mix(1), mix(2)};
+        }
+        default:
+            return {texel[0], texel[1], texel[2]};
+    }
+}
+
+TEST_F(Pixels, TilesAtFractionalStartsShowTheTexelUnderEachPixelCentre) {
+    const struct { int w, h; } sizes[] = {{1, 1}, {3, 5}, {64, 64}};
+    const struct {
+        const char* name;
+        TileLook look;
+        int blend;
+    } looks[] = {{"opaque, solid", TileLook::Opaque, kSolidBlend},
+                 {"masked, mask blend", TileLook::Masked, kMaskBlend},
+                 {"half transparent, alpha blend", TileLook::HalfTransparent, kAlphaBlend}};
+    // No start lies within a 256th of a pixel of a half: there a pixel centre falls on a texel's edge.
+    const TileCase cases[] = {
+        {0.25f, 0.75f, 0, 0, 0, 0},
+        {0.75f, 0.25f, 0, 0, 0, 0},
+        {-0.3f, 7.6f, 0, 0, 0, 0},
+        {7.6f, -0.3f, 0, 0, 0, 0},
+        {0.25f, 0.75f, -13.6f, 5.2f, 2, 1},
+        {-0.3f, 7.6f, 10.5f, -3.25f, 1.5f, 2.5f},
+        {100.75f, -40.25f, 0.6f, 0.6f, 0.25f, 0.1f},
+    };
+    const Rgb background{30, 90, 200};
+    SetClsColor(background.r, background.g, background.b);
+    for (const auto& size : sizes) {
+        for (const auto& look : looks) {
+            ImageRef image = TileFixture(size.w, size.h, look.look);
+            const TPixmap& texels = *image->pixmaps[0];
+            const int tolerance = look.blend == kAlphaBlend ? 1 : 0;
+            for (const TileCase& c : cases) {
+                Cls();
+                SetBlend(look.blend);
+                SetOrigin(c.originX, c.originY);
+                SetImageHandle(image, c.handleX, c.handleY);
+                TileImage(image, c.x, c.y);
+                Grab();
+                const double startX = static_cast<double>(c.x) + c.originX - c.handleX;
+                const double startY = static_cast<double>(c.y) + c.originY - c.handleY;
+                int wrong = 0;
+                std::string first;
+                for (int y = 0; y < kHeight; ++y) {
+                    const int ty = TileTexel(startY, y, size.h);
+                    for (int x = 0; x < kWidth; ++x) {
+                        const Rgb want = OverBackground(texels.At(TileTexel(startX, x, size.w), ty),
+                                                        background, look.blend);
+                        const Rgb got = At(x, y);
+                        bool off = false;
+                        for (int k = 0; k < 3; ++k) off = off || std::abs(got[k] - want[k]) > tolerance;
+                        if (off && wrong++ == 0) {
+                            std::ostringstream where;
+                            where << " first at " << x << "," << y << ": got " << got << " want " << want;
+                            first = where.str();
+                        }
+                    }
+                }
+                EXPECT_EQ(wrong, 0) << size.w << "x" << size.h << " " << look.name << ", start " << startX
+                                    << "," << startY << first;
+            }
+        }
+    }
+}
+
+TEST_F(Pixels, TilesStartingOnAHalfPixelShowEveryTexelOnceACopy) {
+    // Pixel centres lie on the copies' texel edges here; the copy starting at a
+    // centre gives it its first texel, and the next pixels the texels after it.
+    const std::pair<float, float> starts[] = {{0.5f, 0.5f}, {-2.5f, 100.5f}, {100.5f, -0.5f}};
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{3, 5}, {64, 64}}) {
+        ImageRef image = TileFixture(w, h, TileLook::Opaque);
+        const TPixmap& texels = *image->pixmaps[0];
+        for (auto [x, y] : starts) {
+            Cls();
+            TileImage(image, x, y);
+            Grab();
+            int wrong = 0;
+            for (int py = 0; py < kHeight; ++py) {
+                for (int px = 0; px < kWidth; ++px) {
+                    const std::uint8_t* t = texels.At(TileTexel(x, px, w), TileTexel(y, py, h));
+                    wrong += At(px, py) != Rgb{t[0], t[1], t[2]};
+                }
+            }
+            EXPECT_EQ(wrong, 0) << w << "x" << h << " from " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(Pixels, ImagesStillClampAtTheirEdgesAfterATileAndTilesStayCrispAfterASmoothDraw) {
+    // Quadrants red, green (top), blue, white (bottom): a scaled, smoothed draw whose
+    // edges wrapped round would mix the far side into the edge pixels.
+    ImageRef image = LoadImage(
+        MakePixmap(4, 4, true,
+                   [](int x, int y) {
+                       const int q = (y < 2 ? 0 : 2) + (x < 2 ? 0 : 1);
+                       const std::array<int, 4> colours[] = {
+                           {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+                       return colours[q];
+                   }),
+        kFilteredImage);
+    for (int round = 0; round < 2; ++round) {
+        Cls();
+        SetScale(1, 1);
+        TileImage(image, 0.25f, 0.75f);
+        Grab();
+        // Start (0.25, 0.75): pixel (0, 0) shows texel (0, 3), blue; (0, 1) texel (0, 0), red.
+        EXPECT_EQ(At(0, 0), (Rgb{0, 0, 255})) << "round " << round;
+        EXPECT_EQ(At(0, 1), (Rgb{255, 0, 0})) << "round " << round;
+        EXPECT_EQ(At(6, 1), (Rgb{0, 255, 0})) << "round " << round;
+        EXPECT_EQ(At(6, 4), (Rgb{255, 255, 255})) << "round " << round;
+        Cls();
+        SetScale(8, 8);
+        DrawImage(image, 40, 40);  // spans 40..71 x 40..71
+        Grab();
+        EXPECT_EQ(At(40, 40), (Rgb{255, 0, 0})) << "round " << round;
+        EXPECT_EQ(At(71, 40), (Rgb{0, 255, 0})) << "round " << round;
+        EXPECT_EQ(At(40, 71), (Rgb{0, 0, 255})) << "round " << round;
+        EXPECT_EQ(At(71, 71), (Rgb{255, 255, 255})) << "round " << round;
+    }
+}
+
 // --- text -----------------------------------------------------------------------
 
 TEST_F(Pixels, GlyphsLandInTheirCellsEightPixelsApart) {
@@ -620,6 +779,279 @@ TEST_F(Pixels, TextTurnsAboutItsStart) {
     Grab();
     EXPECT_EQ(CountLit(92, 84, 100, 100), upright);
     EXPECT_EQ(CountLit(0, 0, kWidth, kHeight), upright);
+}
+
+// --- draws at and beyond the window's edges ------------------------------------------
+
+// Where a partly visible draw goes, with the turn or mirror that brings it in; the
+// draw's own width and height times perWidth and perHeight are added to x and y.
+struct EdgePlacement {
+    const char* name;
+    float x, y, rotation, scaleX, originY;
+    float perWidth = 0, perHeight = 0;
+};
+
+const EdgePlacement kEdgePlacements[] = {
+    {"over the left edge", -5, 40, 0, 1, 0},
+    {"four columns over the left edge", 4, 80, 0, 1, 0, -1, 0},
+    {"over the right edge", kWidth - 4, 60, 0, 1, 0},
+    {"over the top edge", 100, -3, 0, 1, 0},
+    {"over the bottom edge", 120, kHeight - 6, 0, 1, 0},
+    {"right of the window, turned back in", kWidth + 3, 100, 180, 1, 0},
+    {"below the window, turned up into it", 150, kHeight + 3, 270, 1, 0},
+    {"right of the window, mirrored back in", kWidth + 5, 20, 0, -1, 0},
+    {"over the bottom edge by the origin", 200, -7, 0, 1, kHeight},
+};
+
+// Placements that reach exactly one pixel into the window.
+const EdgePlacement kOnePixelPlacements[] = {
+    {"one column over the left edge", 1, 40, 0, 1, 0, -1, 0},
+    {"one column over the right edge", kWidth - 1, 60, 0, 1, 0},
+    {"one row over the top edge", 100, 1, 0, 1, 0, 0, -1},
+    {"one row over the bottom edge", 120, kHeight - 1, 0, 1, 0},
+    {"turned back one column in from the right", kWidth - 1, 100, 180, 1, 0, 1, 1},
+    {"turned back one row in from below", 150, kHeight - 1, 180, 1, 0, 1, 1},
+    {"mirrored back one column in from the right", kWidth - 1, 20, 0, -1, 0, 1, 0},
+};
+
+// The local pixel (in the draw's own unturned, unscaled space) whose centre lands on the
+// centre of window pixel (x, y); placements turn by quarters only, so no centre meets an edge.
+std::pair<int, int> LocalPixel(const EdgePlacement& p, float px, float py, int x, int y) {
+    const double radians = p.rotation * 3.14159265358979323846 / 180;
+    const double c = std::round(std::cos(radians)), s = std::round(std::sin(radians));
+    const double dx = x + 0.5 - px, dy = y + 0.5 - (py + p.originY);
+    return {static_cast<int>(std::floor((c * dx + s * dy) / p.scaleX)),
+            static_cast<int>(std::floor(c * dy - s * dx))};
+}
+
+TEST_F(Pixels, DrawsPartlyOutsideTheWindowDrawTheirInsidePart) {
+    ImageRef image = TileFixture(12, 8, TileLook::Opaque);
+    const Rgb rectColour{200, 60, 30}, textColour{255, 255, 0};
+    const String text = u"AB";
+    const struct {
+        const char* name;
+        int width, height;
+        std::function<void(float x, float y)> draw;
+        // The colour the draw gives its local pixel (lx, ly), or none where it leaves the background.
+        std::function<std::optional<Rgb>(int lx, int ly)> local;
+    } shapes[] = {
+        {"image", 12, 8, [&](float x, float y) { DrawImage(image, x, y); },
+         [&](int lx, int ly) -> std::optional<Rgb> {
+             if (lx < 0 || ly < 0 || lx >= 12 || ly >= 8) return std::nullopt;
+             const std::uint8_t* t = image->pixmaps[0]->At(lx, ly);
+             return Rgb{t[0], t[1], t[2]};
+         }},
+        {"rect", 10, 30,
+         [&](float x, float y) {
+             SetColor(rectColour.r, rectColour.g, rectColour.b);
+             DrawRect(x, y, 10, 30);
+         },
+         [&](int lx, int ly) -> std::optional<Rgb> {
+             if (lx < 0 || ly < 0 || lx >= 10 || ly >= 30) return std::nullopt;
+             return rectColour;
+         }},
+        {"text", 16, 16,
+         [&](float x, float y) {
+             SetColor(textColour.r, textColour.g, textColour.b);
+             DrawText(text, x, y);
+         },
+         [&](int lx, int ly) -> std::optional<Rgb> {
+             if (lx < 0 || ly < 0 || lx >= 16 || ly >= 16) return std::nullopt;
+             if (!(detail::GlyphRows(text[lx / 8])[ly] & (0x80 >> (lx % 8)))) return std::nullopt;
+             return textColour;
+         }},
+    };
+    for (const auto& shape : shapes) {
+        std::vector<EdgePlacement> placements(std::begin(kEdgePlacements), std::end(kEdgePlacements));
+        // A glyph cell's outer rows and columns are blank, so text one pixel in shows nothing.
+        if (shape.local(0, 0)) {
+            placements.insert(placements.end(), std::begin(kOnePixelPlacements),
+                              std::end(kOnePixelPlacements));
+        }
+        for (const EdgePlacement& p : placements) {
+            const float px = p.x + p.perWidth * shape.width, py = p.y + p.perHeight * shape.height;
+            Cls();
+            SetRotation(p.rotation);
+            SetScale(p.scaleX, 1);
+            SetOrigin(0, p.originY);
+            shape.draw(px, py);
+            SetRotation(0);
+            SetScale(1, 1);
+            SetOrigin(0, 0);
+            Grab();
+            int drawn = 0, wrong = 0;
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const auto [lx, ly] = LocalPixel(p, px, py, x, y);
+                    const std::optional<Rgb> want = shape.local(lx, ly);
+                    drawn += want ? 1 : 0;
+                    wrong += At(x, y) != want.value_or(Rgb{0, 0, 0});
+                }
+            }
+            EXPECT_GT(drawn, 0) << shape.name << " " << p.name << " reaches into the window";
+            EXPECT_EQ(wrong, 0) << shape.name << " " << p.name;
+        }
+    }
+}
+
+TEST_F(Pixels, ShapesPartlyOutsideTheWindowDrawWhatTheSameShapeInsideDraws) {
+    // Moved by whole pixels a shape covers the same pixels, so a copy drawn well
+    // inside tells which pixels the part inside the window must light.
+    const struct {
+        const char* name;
+        std::function<void(float dx, float dy)> draw;
+    } shapes[] = {
+        {"oval", [](float dx, float dy) { DrawOval(dx, dy, 40, 30); }},
+        {"poly",
+         [](float dx, float dy) {
+             DrawPoly({dx + 3, dy, dx + 37, dy + 9, dx + 20, dy + 29});
+         }},
+        {"line", [](float dx, float dy) { DrawLine(dx, dy + 2, dx + 39, dy + 27); }},
+        {"turned oval",
+         [](float dx, float dy) {
+             SetRotation(30);
+             DrawOval(dx + 10, dy, 36, 20);
+             SetRotation(0);
+         }},
+        // Its corners run from 0.9 to 22.1 across, the far right one not diagonal to its start.
+        {"rect turned 45 degrees",
+         [](float dx, float dy) {
+             SetRotation(45);
+             DrawRect(dx + 15, dy, 10, 20);
+             SetRotation(0);
+         }},
+    };
+    // Where the shape's 40 x 30 box goes: across each edge and corner; at -19 only the
+    // turned rect's right corner reaches in.
+    const std::pair<int, int> shifts[] = {{-17, 50},         {-19, 60},          {kWidth - 22, 90},
+                                          {60, -13},         {200, kHeight - 9}, {-15, kHeight - 20},
+                                          {kWidth - 25, -12}};
+    const int insideX = 140, insideY = 100;
+    for (const auto& shape : shapes) {
+        Cls();
+        shape.draw(insideX, insideY);
+        Grab();
+        const PixmapRef inside = screen_;
+        for (auto [sx, sy] : shifts) {
+            Cls();
+            shape.draw(static_cast<float>(sx), static_cast<float>(sy));
+            Grab();
+            int drawn = 0, wrong = 0;
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const int ix = x - sx + insideX, iy = y - sy + insideY;
+                    const bool inBox = ix >= 0 && iy >= 0 && ix < kWidth && iy < kHeight;
+                    const bool want = inBox && inside->At(ix, iy)[0] != 0;
+                    drawn += want;
+                    wrong += Lit(x, y) != want;
+                }
+            }
+            EXPECT_GT(drawn, 0) << shape.name << " at " << sx << "," << sy << " reaches into the window";
+            EXPECT_EQ(wrong, 0) << shape.name << " at " << sx << "," << sy;
+        }
+    }
+}
+
+// Every kind of draw placed wholly beyond one of the window's edges, `gap` pixels
+// off it (0: touching it), and some far off.
+std::vector<std::pair<const char*, std::function<void()>>> DrawsWhollyOutside(const ImageRef& image,
+                                                                              float gap) {
+    const float w = kWidth, h = kHeight;
+    return {
+        {"rect left of the window", [=] { DrawRect(-10 - gap, 50, 10, 5); }},
+        {"rect right of the window", [=] { DrawRect(w + gap, 10, 5, 5); }},
+        {"rect above the window", [=] { DrawRect(10, -5 - gap, 5, 5); }},
+        {"rect below the window", [=] { DrawRect(10, h + gap, 5, 5); }},
+        {"rect far off", [] { DrawRect(-1e7f, 3e6f, 50, 50); }},
+        {"rect turned out over the left edge",
+         [=] {
+             SetRotation(180);
+             DrawRect(-gap, 30, 20, 20);
+         }},
+        {"oval left of the window", [=] { DrawOval(-40 - gap, 10, 40, 20); }},
+        {"oval below the window", [=] { DrawOval(100, h + gap, 40, 20); }},
+        {"line left of the window", [=] { DrawLine(-5 - gap, 10, -1 - gap, 100); }},
+        {"line right of the window", [=] { DrawLine(w + gap, 0, w + 50, h); }},
+        {"poly above the window",
+         [=] {
+             DrawPoly({0, -30 - gap, 50, -30 - gap, 25, -1 - gap});
+         }},
+        {"poly moved off by the origin",
+         [=] {
+             SetOrigin(0, h + gap);
+             DrawPoly({0, 0, 50, 0, 25, 30});
+         }},
+        {"image left of the window", [=] { DrawImage(image, -12 - gap, 0); }},
+        {"image turned out over the left edge",
+         [=] {
+             SetRotation(180);
+             DrawImage(image, -gap, 50);
+         }},
+        {"image mirrored out over the left edge",
+         [=] {
+             SetScale(-2, 1);
+             DrawImage(image, -gap, 70);
+         }},
+        {"image below the window", [=] { DrawImage(image, 50, h + gap); }},
+        {"image whose handle puts it right of the window",
+         [=] {
+             SetImageHandle(image, -10, 0);
+             DrawImage(image, w - 10 + gap, 20);
+             SetImageHandle(image, 0, 0);
+         }},
+        {"image far off", [=] { DrawImage(image, 1e6f, 1e6f); }},
+        {"text left of the window", [=] { DrawText(u"AB", -16 - gap, 100); }},
+        {"text beyond the bottom right corner", [=] { DrawText(u"AB", w + gap, h + gap); }},
+        {"text turned out over the left edge",
+         [=] {
+             SetRotation(90);
+             DrawText(u"AB", -gap, 100);
+         }},
+        {"text scaled up, above the window",
+         [=] {
+             SetScale(4, 4);
+             DrawText(u"AB", 100, -64 - gap);
+         }},
+    };
+}
+
+TEST_F(Pixels, DrawsWhollyOutsideTheWindowChangeNoPixel) {
+    ImageRef image = TileFixture(12, 8, TileLook::Opaque);
+    SetClsColor(30, 90, 200);
+    for (float gap : {0.0f, 0.5f, 4.0f}) {
+        for (const auto& [name, draw] : DrawsWhollyOutside(image, gap)) {
+            for (int blend : {kSolidBlend, kAlphaBlend}) {
+                Cls();
+                SetBlend(blend);
+                draw();
+                SetRotation(0);
+                SetScale(1, 1);
+                SetOrigin(0, 0);
+                Grab();
+                int changed = 0;
+                for (int y = 0; y < kHeight; ++y) {
+                    for (int x = 0; x < kWidth; ++x) changed += At(x, y) != Rgb{30, 90, 200};
+                }
+                EXPECT_EQ(changed, 0) << name << ", " << gap << " off, blend " << blend;
+            }
+        }
+    }
+}
+
+TEST_F(Pixels, ImagesDrawnWhollyOutsideTheWindowAreNotUploaded) {
+    ImageRef image = TileFixture(12, 8, TileLook::Opaque);
+    const auto uploaded = [&image] { return !image->textures.empty() && image->textures[0] != nullptr; };
+    // Beyond the few pixels' slack the renderer allows for rounding.
+    for (const auto& [name, draw] : DrawsWhollyOutside(image, 4)) {
+        image->Invalidate(0);
+        draw();
+        SetRotation(0);
+        SetScale(1, 1);
+        SetOrigin(0, 0);
+        EXPECT_FALSE(uploaded()) << "after the " << name;
+    }
+    DrawImage(image, -11, 0);  // one column inside
+    EXPECT_TRUE(uploaded()) << "a draw that reaches the window uploads its frame";
 }
 
 // --- grabbing -------------------------------------------------------------------
