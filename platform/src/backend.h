@@ -51,6 +51,9 @@ std::unique_ptr<Backend> CreateHeadlessBackend();
 // SDL2 window with an OpenGL context (gl_renderer.cpp).
 std::unique_ptr<Backend> CreateOpenGlBackend();
 
+// gl_renderer.cpp: how many pieces of the frame's texture have been uploaded (tests).
+int UploadedPieces(const TImage& image, int frame);
+
 // headless_backend.cpp: the recorder's log, shared with graphics.cpp's flip counter.
 void RecordCall(testing::DrawCall call);
 

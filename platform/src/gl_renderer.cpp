@@ -14,12 +14,14 @@
 
 namespace platform {
 
-// One uploaded frame: a grid of textures, each within the driver's size limit.
+// One frame on the GPU: a grid of textures, each within the driver's size limit.
+// A piece is uploaded when it is first drawn inside the window, so a frame far
+// larger than the window costs only the pieces that come into view.
 // The textures belong to the context they were made in; after that context is
 // gone the names are stale and are neither used nor deleted.
 struct FrameTexture {
     struct Piece {
-        GLuint id = 0;
+        GLuint id = 0;     // 0 until uploaded
         int x = 0, y = 0;  // top-left pixel within the frame
         int width = 0, height = 0;
         GLint filter = GL_NEAREST;      // as last set on the texture
@@ -38,6 +40,10 @@ int gLiveGeneration = 0;
 int gGenerationCounter = 0;
 
 constexpr int kFontColumns = 16;
+// Frames up to this side are one texture; larger ones are cut into pieces of kPieceSide.
+constexpr int kWholeFrameSide = 2048;
+constexpr int kPieceSide = 512;
+constexpr size_t kKeptScratchBytes = 4u << 20;
 constexpr int kFontRows = 6;
 
 struct Matrix {
@@ -262,13 +268,13 @@ public:
         }
         FrameTexture* texture = FrameTextureOf(image, frame);
         if (!texture) return;
-        Prepare(s, texture->pieces.front().id, true);
+        Prepare(s, 0, true);
         m.Load();
         // Smoothing only pays off where texels do not land one on one pixel; a
         // filtered picture drawn unturned and unscaled stays crisp.
         const bool smooth =
             (image.flags & kFilteredImage) && (s.rotation != 0 || s.scaleX != 1 || s.scaleY != 1);
-        DrawPieces(*texture, left, top, smooth ? GL_LINEAR : GL_NEAREST);
+        DrawPieces(*texture, *image.pixmaps[frame], m, left, top, smooth ? GL_LINEAR : GL_NEAREST);
     }
 
     void Tile(const DrawState& s, TImage& image, float x, float y, int frame) override {
@@ -282,7 +288,8 @@ public:
         if (startY > 0) startY -= h;
         FrameTexture* texture = FrameTextureOf(image, frame);
         if (!texture) return;
-        Prepare(s, texture->pieces.front().id, true);
+        const TPixmap& pixmap = *image.pixmaps[frame];
+        Prepare(s, 0, true);
         Matrix().Load();
         // Copies are never turned or scaled, so texels land one on one pixel.
         if (texture->pieces.size() == 1) {
@@ -298,6 +305,7 @@ public:
             // interpolation error, and the rule above decides instead.
             const double gridX = std::ceil(startX - 0.5), gridY = std::ceil(startY - 0.5);
             FrameTexture::Piece& piece = texture->pieces.front();
+            BindPiece(piece, pixmap);
             SetSampling(piece, GL_NEAREST, GL_REPEAT);
             const auto u = [&](double px) { return static_cast<float>((px - gridX) / w); };
             const auto v = [&](double py) { return static_cast<float>((py - gridY) / h); };
@@ -317,7 +325,8 @@ public:
         // A frame in pieces is larger than the texture limit, so only a few copies cover the window.
         for (double ty = startY; ty < height_; ty += h) {
             for (double tx = startX; tx < width_; tx += w) {
-                DrawPieces(*texture, static_cast<float>(tx), static_cast<float>(ty), GL_NEAREST);
+                DrawPieces(*texture, pixmap, Matrix(), static_cast<float>(tx), static_cast<float>(ty),
+                           GL_NEAREST);
             }
         }
     }
@@ -354,11 +363,25 @@ public:
 
     void Grab(const DrawState& s, TImage& image, int x, int y, int frame) override {
         (void)s;
-        image.pixmaps[frame] = ReadRect(x, y, image.width, image.height);
+        // Written into the frame's own pixels where nothing else holds them: a level image many times
+        // the window's size is grabbed again and again, and a fresh buffer of that size each time costs
+        // far more (the system zeroes every page on first touch) than refilling the one it has.
+        PixmapRef& target = image.pixmaps[frame];
+        if (!target || target.use_count() != 1 || target->width != image.width ||
+            target->height != image.height ||
+            target->pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
+            target = CreatePixmap(image.width, image.height, false);
+        }
+        target->hasAlpha = false;
+        ReadRectInto(*target, x, y);
         image.Invalidate(frame);
     }
 
-    PixmapRef ReadBackBuffer() override { return ReadRect(0, 0, width_, height_); }
+    PixmapRef ReadBackBuffer() override {
+        PixmapRef out = CreatePixmap(width_, height_, false);
+        ReadRectInto(*out, 0, 0);
+        return out;
+    }
 
 private:
     // Whether a draw within this box would change no pixel: it lies wholly beyond an
@@ -430,9 +453,9 @@ private:
     void Prepare(const DrawState& s, GLuint texture, bool textured, bool glyphs = false) {
         const float alpha = Clamp01(s.alpha);
         const float r = Channel(s.red), g = Channel(s.green), b = Channel(s.blue);
-        if (textured && texture) {
+        if (textured) {
             glEnable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, texture);
+            if (texture) glBindTexture(GL_TEXTURE_2D, texture);
         } else {
             glDisable(GL_TEXTURE_2D);
         }
@@ -486,14 +509,17 @@ private:
         }
     }
 
-    // Draws the frame's pieces with their top-left corner at (left, top) in the
-    // loaded matrix's space; the first piece is bound already by Prepare.
-    void DrawPieces(FrameTexture& texture, float left, float top, GLint filter) {
+    // Draws the frame's pieces with their top-left corner at (left, top) in the space
+    // of m, which is loaded. Pieces that land wholly outside the window are neither
+    // drawn nor uploaded.
+    void DrawPieces(FrameTexture& texture, const TPixmap& pixmap, const Matrix& m, float left, float top,
+                    GLint filter) {
         for (FrameTexture::Piece& piece : texture.pieces) {
-            glBindTexture(GL_TEXTURE_2D, piece.id);
-            SetSampling(piece, filter, GL_CLAMP_TO_EDGE);
             const float x0 = left + piece.x, y0 = top + piece.y;
             const float x1 = x0 + piece.width, y1 = y0 + piece.height;
+            if (texture.pieces.size() > 1 && OutsideWindow(Bounds::Of(m, x0, y0, x1, y1))) continue;
+            BindPiece(piece, pixmap);
+            SetSampling(piece, filter, GL_CLAMP_TO_EDGE);
             glBegin(GL_QUADS);
             glTexCoord2f(0, 0);
             glVertex2f(x0, y0);
@@ -507,6 +533,38 @@ private:
         }
     }
 
+    // Binds the piece's texture, uploading its rectangle of the frame first when it has none yet.
+    // Textures hold premultiplied colour.
+    void BindPiece(FrameTexture::Piece& piece, const TPixmap& pixmap) {
+        if (piece.id != 0) {
+            glBindTexture(GL_TEXTURE_2D, piece.id);
+            return;
+        }
+        scratch_.resize(static_cast<size_t>(piece.width) * piece.height * 4);
+        std::uint8_t* out = scratch_.data();
+        for (int row = 0; row < piece.height; ++row) {
+            const std::uint8_t* in = pixmap.At(piece.x, piece.y + row);
+            for (int col = 0; col < piece.width; ++col, in += 4, out += 4) {
+                const unsigned a = in[3];
+                for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>((in[c] * a + 127) / 255);
+                out[3] = static_cast<std::uint8_t>(a);
+            }
+        }
+        glGenTextures(1, &piece.id);
+        glBindTexture(GL_TEXTURE_2D, piece.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, piece.filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, piece.filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, piece.wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, piece.wrap);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, piece.width, piece.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     scratch_.data());
+        // A big upload's scratch is not kept for the rest of the run.
+        if (scratch_.capacity() > kKeptScratchBytes) std::vector<std::uint8_t>().swap(scratch_);
+    }
+
+    // The frame's pieces, made (not yet uploaded) on first use. A frame up to
+    // kWholeFrameSide a side is one texture, so that tiles can repeat it; a larger
+    // one is cut into squares of kPieceSide, of which a window shows only a few.
     FrameTexture* FrameTextureOf(TImage& image, int frame) {
         if (image.textures.size() < image.pixmaps.size()) image.textures.resize(image.pixmaps.size());
         auto& slot = image.textures[frame];
@@ -516,41 +574,22 @@ private:
             pixmap.pixels.size() != static_cast<size_t>(pixmap.width) * pixmap.height * 4) {
             return nullptr;
         }
-        std::vector<std::uint8_t> premultiplied(pixmap.pixels.size());
-        for (size_t i = 0; i < premultiplied.size(); i += 4) {
-            const unsigned a = pixmap.pixels[i + 3];
-            for (int c = 0; c < 3; ++c)
-                premultiplied[i + c] = static_cast<std::uint8_t>((pixmap.pixels[i + c] * a + 127) / 255);
-            premultiplied[i + 3] = static_cast<std::uint8_t>(a);
-        }
+        const bool whole = pixmap.width <= std::min(kWholeFrameSide, maxTextureSize_) &&
+                           pixmap.height <= std::min(kWholeFrameSide, maxTextureSize_);
+        const int side =
+            whole ? std::max(pixmap.width, pixmap.height) : std::min(kPieceSide, maxTextureSize_);
         auto texture = std::make_shared<FrameTexture>();
         texture->generation = gLiveGeneration;
-        // A frame larger than the driver takes is cut into a grid of pieces, each
-        // uploaded straight from its rectangle of the whole frame.
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, pixmap.width);
-        for (int y = 0; y < pixmap.height; y += maxTextureSize_) {
-            for (int x = 0; x < pixmap.width; x += maxTextureSize_) {
+        for (int y = 0; y < pixmap.height; y += side) {
+            for (int x = 0; x < pixmap.width; x += side) {
                 FrameTexture::Piece piece;
                 piece.x = x;
                 piece.y = y;
-                piece.width = std::min(maxTextureSize_, pixmap.width - x);
-                piece.height = std::min(maxTextureSize_, pixmap.height - y);
-                glGenTextures(1, &piece.id);
-                glBindTexture(GL_TEXTURE_2D, piece.id);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, piece.filter);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, piece.filter);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, piece.wrap);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, piece.wrap);
-                glPixelStorei(GL_UNPACK_SKIP_PIXELS, x);
-                glPixelStorei(GL_UNPACK_SKIP_ROWS, y);
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, piece.width, piece.height, 0, GL_RGBA,
-                             GL_UNSIGNED_BYTE, premultiplied.data());
+                piece.width = std::min(side, pixmap.width - x);
+                piece.height = std::min(side, pixmap.height - y);
                 texture->pieces.push_back(piece);
             }
         }
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
         slot = texture;
         return texture.get();
     }
@@ -582,26 +621,40 @@ private:
                      pixels.data());
     }
 
-    // Window pixels at (x, y) of the given size, top row first, every pixel
-    // opaque; parts outside the window are black.
-    PixmapRef ReadRect(int x, int y, int w, int h) {
-        PixmapRef out = CreatePixmap(w, h, false);
-        for (size_t i = 3; i < out->pixels.size(); i += 4) out->pixels[i] = 255;
-        const int left = std::max(x, 0), top = std::max(y, 0);
-        const int right = std::min(x + w, width_), bottom = std::min(y + h, height_);
-        if (left >= right || top >= bottom) return out;
+    // Fills the pixmap with the window pixels at (x, y) of its size, top row first,
+    // every pixel opaque; parts outside the window are black.
+    void ReadRectInto(TPixmap& out, int x, int y) {
+        const int w = out.width, h = out.height;
+        const int left = std::clamp(x, 0, width_), top = std::clamp(y, 0, height_);
+        const int right = std::clamp(x + w, left, width_), bottom = std::clamp(y + h, top, height_);
+        // The window's rectangle within the pixmap; everything else becomes opaque black.
+        const int innerLeft = left - x, innerTop = top - y;
         const int cw = right - left, ch = bottom - top;
+        for (int row = 0; row < h; ++row) {
+            std::uint8_t* line = out.At(0, row);
+            if (row < innerTop || row >= innerTop + ch || cw == 0) {
+                FillOpaqueBlack(line, w);
+            } else {
+                FillOpaqueBlack(line, innerLeft);
+                FillOpaqueBlack(line + static_cast<size_t>(innerLeft + cw) * 4, w - innerLeft - cw);
+            }
+        }
+        if (cw == 0 || ch == 0) return;
         std::vector<std::uint8_t> rows(static_cast<size_t>(cw) * ch * 4);
         glReadBuffer(readBuffer_);
         // GL counts rows from the bottom.
         glReadPixels(left, height_ - bottom, cw, ch, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
         for (int row = 0; row < ch; ++row) {
             const std::uint8_t* src = rows.data() + static_cast<size_t>(ch - 1 - row) * cw * 4;
-            std::uint8_t* dst = out->At(left - x, top - y + row);
+            std::uint8_t* dst = out.At(innerLeft, innerTop + row);
             std::memcpy(dst, src, static_cast<size_t>(cw) * 4);
             for (int col = 0; col < cw; ++col) dst[col * 4 + 3] = 255;
         }
-        return out;
+    }
+
+    static void FillOpaqueBlack(std::uint8_t* pixels, int count) {
+        static constexpr std::uint8_t kOpaqueBlack[4] = {0, 0, 0, 255};
+        for (int i = 0; i < count; ++i) std::memcpy(pixels + static_cast<size_t>(i) * 4, kOpaqueBlack, 4);
     }
 
     SdlWindow window_;
@@ -610,11 +663,19 @@ private:
     GLenum readBuffer_ = GL_BACK;
     GLuint fontTexture_ = 0;
     int maxTextureSize_ = 64;
+    std::vector<std::uint8_t> scratch_;  // one piece's premultiplied pixels on their way to GL
 };
 
 }  // namespace
 
 std::unique_ptr<Backend> CreateOpenGlBackend() { return std::make_unique<OpenGlBackend>(); }
+
+int UploadedPieces(const TImage& image, int frame) {
+    if (frame < 0 || frame >= static_cast<int>(image.textures.size()) || !image.textures[frame]) return 0;
+    int count = 0;
+    for (const FrameTexture::Piece& piece : image.textures[frame]->pieces) count += piece.id != 0 ? 1 : 0;
+    return count;
+}
 
 }  // namespace detail
 

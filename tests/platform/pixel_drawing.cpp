@@ -1099,6 +1099,87 @@ TEST_F(Pixels, GrabbingPastTheEdgeGivesOpaqueBlackThere) {
 
 // --- a whole scene, to look at -----------------------------------------------------
 
+TEST_F(Pixels, FramesLargerThanTheWindowDrawExactlyAcrossTheirPiecesAndUploadOnlyWhatShows) {
+    // 2600 x 1200 is cut into pieces; every texel tells where it lies.
+    constexpr int kW = 2600, kH = 1200;
+    const auto texel = [](int x, int y) { return Rgb{x & 255, y & 255, ((x >> 8) * 16 + (y >> 8)) & 255}; };
+    ImageRef image = CreateImage(kW, kH, 1, kDynamicImage);
+    ASSERT_TRUE(image);
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            std::uint8_t* p = image->pixmaps[0]->At(x, y);
+            const Rgb c = texel(x, y);
+            p[0] = static_cast<std::uint8_t>(c.r);
+            p[1] = static_cast<std::uint8_t>(c.g);
+            p[2] = static_cast<std::uint8_t>(c.b);
+            p[3] = 255;
+        }
+    }
+    // Each view crosses a seam of the pieces (every 512 texels) both ways.
+    const struct { int x, y; } views[] = {{-1000, -500}, {-2400, -1000}, {-20, -400}};
+    int uploadedBefore = 0;
+    for (const auto& view : views) {
+        Cls();
+        DrawImage(image, static_cast<float>(view.x), static_cast<float>(view.y));
+        Grab();
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const int tx = x - view.x, ty = y - view.y;
+                const Rgb want = tx < kW && ty < kH ? texel(tx, ty) : Rgb{0, 0, 0};
+                wrong += At(x, y) != want ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "view at " << view.x << ", " << view.y;
+        const int uploaded = detail::UploadedPieces(*image, 0);
+        EXPECT_GT(uploaded, uploadedBefore) << "the pieces that came into view";
+        uploadedBefore = uploaded;
+    }
+    // Three views of at most four pieces each, of the frame's 6 x 3.
+    EXPECT_LE(uploadedBefore, 12);
+}
+
+TEST_F(Pixels, GrabsRefillTheFramesOwnPixelsUnlessSomethingElseHoldsThem) {
+    ImageRef image = CreateImage(40, 30, 1, kDynamicImage);
+    SetColor(200, 10, 10);
+    DrawRect(0, 0, kWidth, kHeight);
+    GrabImage(image, 10, 10);
+    const TPixmap* own = image->pixmaps[0].get();
+    EXPECT_EQ(own->At(39, 29)[0], 200);
+
+    // Again, reaching past the window's top-right corner: the same pixels are written, and where the
+    // window ends they are opaque black, not what the first grab left.
+    SetColor(10, 200, 10);
+    DrawRect(0, 0, kWidth, kHeight);
+    GrabImage(image, kWidth - 15, -5);
+    ASSERT_EQ(image->pixmaps[0].get(), own);
+    const auto rgba = [&image](int x, int y) {
+        const std::uint8_t* p = image->pixmaps[0]->At(x, y);
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(rgba(0, 5), (std::array<int, 4>{10, 200, 10, 255}));
+    EXPECT_EQ(rgba(14, 29), (std::array<int, 4>{10, 200, 10, 255}));
+    EXPECT_EQ(rgba(15, 5), (std::array<int, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(rgba(0, 4), (std::array<int, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(rgba(39, 0), (std::array<int, 4>{0, 0, 0, 255}));
+
+    // A pixmap somebody else holds is left as it is; the frame gets new pixels.
+    const PixmapRef held = image->pixmaps[0];
+    SetColor(10, 10, 200);
+    DrawRect(0, 0, kWidth, kHeight);
+    GrabImage(image, 0, 0);
+    EXPECT_NE(image->pixmaps[0], held);
+    EXPECT_EQ(held->At(0, 5)[1], 200);
+    EXPECT_EQ(rgba(0, 5), (std::array<int, 4>{10, 10, 200, 255}));
+
+    // What is drawn afterwards is the new grab.
+    Cls();
+    SetColor(255, 255, 255);
+    DrawImage(image, 100, 100);
+    Grab();
+    EXPECT_EQ(At(139, 129), (Rgb{10, 10, 200}));
+}
+
 TEST_F(Pixels, SceneForTheEye) {
     ImageRef tile = LoadImage(MakePixmap(16, 16, false,
                                          [](int x, int y) {
