@@ -157,7 +157,10 @@ void BM_PlayFrameBackground(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameBackground)->Arg(64)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Slide-in frames of a range(0) x range(1) board, over the window's width.
+// Slide-in frames of a range(0) x range(1) board: with range(2) 0 the frames of the whole slide in turn, with
+// 1 the last frame, where the image stands at its place. A 255 x 255 board covers the whole window in almost
+// every frame, a 20 x 15 one about half of it; 26 x 20 cells fill the window too, the baseline of the same
+// pixels to cover.
 void BM_SlideFrame(benchmark::State& state) {
     ProgramFolder folder;
     GameWindow window;
@@ -166,15 +169,23 @@ void BM_SlideFrame(benchmark::State& state) {
     // The first draw after the level image was made uploads it: that is the set-up's cost, timed below.
     DrawSlideInFrame(level, 640);
     window.Finish();
-    int x = 640;
+    const bool atRest = state.range(2) != 0;
+    const int last = 640 - (640 - level.boardLeft) / 25 * 25;
+    int x = atRest ? last : 640;
     for (auto _ : state) {
         DrawSlideInFrame(level, x);
         Flip(0);
         window.Finish();
-        x = x - 25 < level.boardLeft ? 640 : x - 25;
+        if (!atRest) x = x - 25 < level.boardLeft ? 640 : x - 25;
     }
 }
-BENCHMARK(BM_SlideFrame)->Args({20, 15})->Args({255, 255})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlideFrame)
+    ->Args({20, 15, 0})
+    ->Args({255, 255, 0})
+    ->Args({20, 15, 1})
+    ->Args({26, 20, 1})
+    ->Args({255, 255, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // What a level costs once before its slide-in: centring, the start copy and the level image.
 void BM_SetUpLevel(benchmark::State& state) {
