@@ -37,6 +37,9 @@ StreamRef WriteFile(const String& path);
 // CloseFile flushes that to disk and renames it over the path. When a write, the flush or the rename
 // fails, or the stream is dropped unclosed, the old file stays as it was and the stream's `failed` is set.
 // Null when the path is a directory or no temporary file can be made beside it.
+// The temporary file of "dir/name" is "dir/.name.replacing-XXXXXX" (XXXXXX six ASCII letters and digits),
+// locked with flock for as long as its writer has it. A writer that dies leaves it behind; the next good
+// replace of the same path removes every unlocked regular file of exactly that form, and nothing else.
 StreamRef ReplaceFile(const String& path);
 // Opens an existing file for reading and writing (not created); found like ReadFile.
 StreamRef OpenFile(const String& path);
