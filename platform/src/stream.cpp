@@ -14,9 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -70,6 +72,8 @@ public:
 
     bool Seek(long position) override {
         if (!file_ || position < 0 || position > size_) return false;
+        // Staying put needs no system call: Read and Write make stdio's seek between them themselves.
+        if (position == pos_) return true;
         if (std::fseek(file_, position, SEEK_SET) != 0) return false;
         pos_ = position;
         last_ = Op::None;
@@ -335,6 +339,10 @@ private:
     std::string target_;
 };
 
+// The blocks in which ReadLine reads ahead: the first one, and the size they double up to.
+constexpr long kFirstLineBlock = 256;
+constexpr long kLastLineBlock = 64 << 10;
+
 int ReadRaw(const StreamRef& stream, unsigned char* bytes, int n) {
     if (!stream) {
         std::memset(bytes, 0, static_cast<std::size_t>(n));
@@ -427,7 +435,8 @@ String ReadString(const StreamRef& stream, int n) {
     return FromLatin1(bytes);
 }
 
-String ReadLine(const StreamRef& stream) {
+String ReadLine(const StreamRef& stream, std::size_t maxLength, bool& tooLong) {
+    tooLong = false;
     String line;
     if (!stream) return line;
     if (stream->Eof()) {
@@ -435,12 +444,47 @@ String ReadLine(const StreamRef& stream) {
         stream->failed = true;
         return line;
     }
-    unsigned char byte = 0;
-    while (!stream->Eof() && stream->Read(&byte, 1) == 1) {
-        if (byte == '\n' || byte == 0) break;
-        if (byte != '\r') line.push_back(static_cast<char16_t>(byte));
+    // Blocks are read ahead and the stream set back to just after the line's end; a stream that cannot
+    // seek is read a byte at a time instead. Blocks grow from small (most lines are short, and what is
+    // read past the end is read again) to a size that makes long lines cheap.
+    const bool canSeekBack = stream->Seek(stream->Pos());
+    long blockSize = canSeekBack ? kFirstLineBlock : 1;
+    std::vector<unsigned char> block;
+    for (;;) {
+        const long start = stream->Pos();
+        const long wanted = std::min(blockSize, stream->Size() - start);
+        if (wanted <= 0) break;
+        block.resize(static_cast<std::size_t>(wanted));
+        const long got = stream->Read(block.data(), wanted);
+        if (got <= 0) break;
+        const unsigned char* begin = block.data();
+        const unsigned char* end = begin + got;
+        const auto* lf =
+            static_cast<const unsigned char*>(std::memchr(begin, '\n', static_cast<std::size_t>(got)));
+        const unsigned char* stop = lf ? lf : end;
+        if (const void* zero = std::memchr(begin, 0, static_cast<std::size_t>(stop - begin)))
+            stop = static_cast<const unsigned char*>(zero);
+        for (const unsigned char* p = begin; p != stop && !tooLong; ++p) {
+            if (*p == '\r') continue;
+            if (line.size() == maxLength) {
+                tooLong = true;
+            } else {
+                line.push_back(static_cast<char16_t>(*p));
+            }
+        }
+        if (stop != end) {
+            if (stop + 1 != end) stream->Seek(start + static_cast<long>(stop - begin) + 1);
+            break;
+        }
+        if (got < wanted) break;
+        if (canSeekBack) blockSize = std::min(blockSize * 2, kLastLineBlock);
     }
     return line;
+}
+
+String ReadLine(const StreamRef& stream) {
+    bool tooLong = false;
+    return ReadLine(stream, std::numeric_limits<std::size_t>::max(), tooLong);
 }
 
 void WriteByte(const StreamRef& stream, int value) {

@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,6 +96,169 @@ TEST_F(StreamTest, ReadLineAtTheEndGivesEmptyTextAndSetsFailed) {
     EXPECT_FALSE(stream->failed);
     EXPECT_EQ(ReadLine(stream), u"");
     EXPECT_TRUE(stream->failed);
+}
+
+// A line as the bounded ReadLine gives it, and where it leaves the stream.
+struct BoundedLine {
+    String text;
+    bool tooLong;
+    long posAfter;
+    bool operator==(const BoundedLine&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const BoundedLine& line) {
+    return out << "{" << line.text.size() << " characters, tooLong " << line.tooLong << ", pos "
+               << line.posAfter << "}";
+}
+
+std::vector<BoundedLine> ReadBoundedLines(const StreamRef& stream, std::size_t maxLength) {
+    std::vector<BoundedLine> lines;
+    while (!Eof(stream)) {
+        bool tooLong = true;
+        String text = ReadLine(stream, maxLength, tooLong);
+        lines.push_back({std::move(text), tooLong, StreamPos(stream)});
+    }
+    return lines;
+}
+
+// Long lists of long lines: only the first line that differs is shown.
+void ExpectSameLines(const std::vector<BoundedLine>& actual, const std::vector<BoundedLine>& expected) {
+    EXPECT_EQ(actual.size(), expected.size());
+    const auto [a, e] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    if (a != actual.end() && e != expected.end()) {
+        ADD_FAILURE() << "line " << (a - actual.begin()) << ": " << *a << ", expected " << *e;
+    }
+}
+
+// A stream over bytes in memory that cannot seek, as a reader must not count on.
+class UnseekableStream : public TStream {
+public:
+    explicit UnseekableStream(std::string bytes) : bytes_(std::move(bytes)) {}
+    long Read(void* buffer, long n) override {
+        const long got = std::min(n, Size() - pos_);
+        std::memcpy(buffer, bytes_.data() + pos_, static_cast<std::size_t>(got));
+        pos_ += got;
+        if (got < n) failed = true;
+        return got;
+    }
+    long Write(const void*, long) override { return 0; }
+    bool Seek(long) override { return false; }
+    long Pos() override { return pos_; }
+    long Size() override { return static_cast<long>(bytes_.size()); }
+    void Close() override {}
+
+private:
+    std::string bytes_;
+    long pos_ = 0;
+};
+
+TEST_F(StreamTest, BoundedReadLineKeepsAtMostTheLimitAndEndsLinesAsReadLine) {
+    struct Case {
+        const char* what;
+        std::string content;
+        std::size_t maxLength;
+        std::vector<BoundedLine> lines;
+    };
+    const Case cases[] = {
+        {"LF", "abc\nde\n", 3, {{u"abc", false, 4}, {u"de", false, 7}}},
+        {"CR LF", "abc\r\nde\r\n", 3, {{u"abc", false, 5}, {u"de", false, 9}}},
+        {"a lone CR ends nothing and does not count", "a\rb\rc\r\rd", 4, {{u"abcd", false, 8}}},
+        {"CRs after the limit are no excess", "abc\r\r\n", 3, {{u"abc", false, 6}}},
+        {"zero byte", std::string("ab\0cd\0", 6), 3, {{u"ab", false, 3}, {u"cd", false, 6}}},
+        {"end of the file", "abc", 3, {{u"abc", false, 3}}},
+        {"exactly the limit, then more", "abc\nx", 3, {{u"abc", false, 4}, {u"x", false, 5}}},
+        {"one over", "abcd\nx\n", 3, {{u"abc", true, 5}, {u"x", false, 7}}},
+        {"one over at the end of the file", "abcd", 3, {{u"abc", true, 4}}},
+        {"over, ended by a zero byte",
+         std::string("abcdef\0gh", 9),
+         2,
+         {{u"ab", true, 7}, {u"gh", false, 9}}},
+        {"over, ended by CR LF", "abcdef\r\ngh", 2, {{u"ab", true, 8}, {u"gh", false, 10}}},
+        {"empty lines", "\n\r\n", 3, {{u"", false, 1}, {u"", false, 3}}},
+        {"no room at all", "a\n\nb", 0, {{u"", true, 2}, {u"", false, 3}, {u"", true, 4}}},
+        {"8-bit characters", "\xE4\xFF\x80\n", 2, {{String{char16_t{0xE4}, char16_t{0xFF}}, true, 4}}},
+        {"empty file", "", 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("lines.txt", c.content);
+        const StreamRef stream = ReadFile(P("lines.txt"));
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(ReadBoundedLines(stream, c.maxLength), c.lines);
+        EXPECT_FALSE(stream->failed);
+        // Where no line is too long, the plain ReadLine reads the same lines to the same places.
+        const StreamRef plain = ReadFile(P("lines.txt"));
+        for (const BoundedLine& line : ReadBoundedLines(plain, std::numeric_limits<std::size_t>::max())) {
+            EXPECT_FALSE(line.tooLong);
+            const auto same = std::find_if(c.lines.begin(), c.lines.end(),
+                                           [&](const BoundedLine& b) { return b.posAfter == line.posAfter; });
+            ASSERT_NE(same, c.lines.end()) << "plain ReadLine ended a line at " << line.posAfter;
+            if (!same->tooLong) {
+                EXPECT_EQ(same->text, line.text);
+            }
+        }
+    }
+    // At the end already: empty, not too long, and a read past the end.
+    Put("one.txt", "x\n");
+    const StreamRef stream = ReadFile(P("one.txt"));
+    bool tooLong = true;
+    EXPECT_EQ(ReadLine(stream, 0, tooLong), u"");
+    EXPECT_TRUE(tooLong);
+    EXPECT_EQ(ReadLine(stream, 5, tooLong), u"");
+    EXPECT_FALSE(tooLong);
+    EXPECT_TRUE(stream->failed);
+    EXPECT_EQ(ReadLine(StreamRef(), 5, tooLong), u"");
+}
+
+// Lines of every length from 0 to a few thousand, with each line end in turn: wherever a reader's blocks
+// begin and end, some line ends just before, at and just after that place, and CR LF straddles it.
+TEST_F(StreamTest, LinesOfEveryLengthReadWholeOrCutAtTheLimit) {
+    constexpr std::size_t kLongest = 4500;
+    constexpr std::size_t kLimit = 2000;
+    const std::string ends[] = {"\n", "\r\n", std::string(1, '\0')};
+    std::string content;
+    std::vector<BoundedLine> whole, bounded;
+    for (std::size_t length = 0; length <= kLongest; ++length) {
+        const std::string text(length, static_cast<char>('a' + length % 26));
+        content += text + ends[length % 3];
+        whole.push_back({FromLatin1(text), false, static_cast<long>(content.size())});
+        bounded.push_back(
+            {FromLatin1(text.substr(0, kLimit)), length > kLimit, static_cast<long>(content.size())});
+    }
+    // And a last line without an end.
+    content += "tail";
+    whole.push_back({u"tail", false, static_cast<long>(content.size())});
+    bounded.push_back(whole.back());
+    Put("lengths.txt", content);
+
+    const auto check = [&](const char* what, const std::function<StreamRef()>& open) {
+        SCOPED_TRACE(what);
+        const StreamRef plain = open();
+        std::vector<BoundedLine> lines;
+        while (!Eof(plain)) {
+            String text = ReadLine(plain);
+            lines.push_back({std::move(text), false, StreamPos(plain)});
+        }
+        ExpectSameLines(lines, whole);
+        ExpectSameLines(ReadBoundedLines(open(), kLimit), bounded);
+    };
+    check("file", [&] { return ReadFile(P("lengths.txt")); });
+    check("stream that cannot seek", [&] { return std::make_shared<UnseekableStream>(content); });
+}
+
+TEST_F(StreamTest, ALongLineIsReadPastAndTheNextOneReadWhole) {
+    const std::string longLine = std::string(3 << 20, 'x') + "\r" + std::string(3 << 20, 'y');
+    Put("long.txt", longLine + "\nnext\r\n");
+    const StreamRef stream = ReadFile(P("long.txt"));
+    ASSERT_TRUE(stream);
+    bool tooLong = false;
+    EXPECT_EQ(ReadLine(stream, 4096, tooLong), FromLatin1(std::string(4096, 'x')));
+    EXPECT_TRUE(tooLong);
+    EXPECT_EQ(StreamPos(stream), static_cast<long>(longLine.size() + 1));
+    EXPECT_EQ(ReadLine(stream, 4096, tooLong), u"next");
+    EXPECT_FALSE(tooLong);
+    EXPECT_TRUE(Eof(stream));
+    EXPECT_FALSE(stream->failed);
 }
 
 TEST_F(StreamTest, WrittenTextIsLowBytesWithCrLfLineEnds) {

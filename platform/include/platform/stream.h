@@ -1,6 +1,7 @@
 // Files and streams: little-endian integers, 8-bit text, directories.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -51,8 +52,13 @@ std::int32_t ReadInt(const StreamRef& stream);   // 4 bytes little-endian, signe
 float ReadFloat(const StreamRef& stream);        // 4 bytes little-endian IEEE
 // Exactly n bytes, one character each (fewer at the end).
 String ReadString(const StreamRef& stream, int n);
-// Up to LF, a zero byte or the end; every CR is dropped.
+// Up to LF, a zero byte or the end; every CR is dropped. The stream is left just after the line's end
+// (past the LF or zero byte). At the end already: empty text, and `failed` is set.
 String ReadLine(const StreamRef& stream);
+// ReadLine that keeps at most maxLength characters of the line (dropped CRs do not count) and reads past
+// the rest of a longer one, setting tooLong (cleared otherwise); the stream is left as ReadLine leaves it.
+// What it holds stays bounded by maxLength however long the line is.
+String ReadLine(const StreamRef& stream, std::size_t maxLength, bool& tooLong);
 void WriteByte(const StreamRef& stream, int value);
 void WriteInt(const StreamRef& stream, std::int32_t value);
 // Each character's low 8 bits, no terminator.
