@@ -1,11 +1,14 @@
-// Times zarnet's level file reader and one play frame's logic on the largest board the format allows.
+// Times zarnet's level file reader and one play frame's logic on the largest board the format allows, and
+// the blacklist reader on a file with one huge line and on one with many short lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
+#include "blacklist.h"
 #include "level.h"
 #include "moves.h"
 #include "platform/input.h"
@@ -103,5 +106,52 @@ void BM_PlayFrameLogic256(benchmark::State& state) {
     benchmark::DoNotOptimize(solved);
 }
 BENCHMARK(BM_PlayFrameLogic256);
+
+// A program folder holding only "blacklist.txt" with the given bytes and the groups a.lev and b.lev, made the
+// working directory while it lives.
+struct BlacklistFolder {
+    std::filesystem::path dir;
+    std::filesystem::path previous = std::filesystem::current_path();
+    explicit BlacklistFolder(const std::string& bytes) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zarnet_bench_XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        dir = pattern;
+        std::filesystem::create_directory(dir / "a.lev");
+        std::filesystem::create_directory(dir / "b.lev");
+        std::ofstream(dir / "blacklist.txt", std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::filesystem::current_path(dir);
+    }
+    ~BlacklistFolder() {
+        std::filesystem::current_path(previous);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+void ReadBlacklistOf(benchmark::State& state, const std::string& bytes, std::size_t expected) {
+    BlacklistFolder folder(bytes);
+    for (auto _ : state) {
+        Blacklist.clear();
+        ReadBlacklist();
+        benchmark::DoNotOptimize(Blacklist.data());
+    }
+    if (Blacklist.size() != expected) state.SkipWithError("the blacklist did not read as it should");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+// A line of 64 MB between two good ones: it must be read past, never held.
+void BM_ReadBlacklistHugeLine(benchmark::State& state) {
+    ReadBlacklistOf(state, "a.lev\r\n" + std::string(64 << 20, 'x') + "\r\nb.lev\r\n", 2);
+}
+BENCHMARK(BM_ReadBlacklistHugeLine)->Unit(benchmark::kMillisecond);
+
+// 20,000 short lines, half of them naming a group.
+void BM_ReadBlacklistShortLines(benchmark::State& state) {
+    std::string bytes;
+    for (int i = 0; i < 10000; ++i) bytes += "a.lev\r\nmissing" + std::to_string(i) + ".lev\r\n";
+    ReadBlacklistOf(state, bytes, 10000);
+}
+BENCHMARK(BM_ReadBlacklistShortLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace

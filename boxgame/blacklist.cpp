@@ -1,6 +1,8 @@
 // The blacklist of broken level groups and its file "blacklist.txt".
 #include "blacklist.h"
 
+#include <climits>
+
 #include "platform/stream.h"
 
 using namespace platform;
@@ -10,6 +12,9 @@ namespace zarnet {
 namespace {
 
 const String kBlacklistFile = u"blacklist.txt";
+// The system opens no path of PATH_MAX bytes or more, and every character of a line is at least one byte of
+// the name it is tried as: a longer line names no directory, and is read past without being held whole.
+constexpr std::size_t kLongestName = PATH_MAX;
 
 // The name under which a line names an existing directory, or "" when it names none. The file is 8-bit
 // text, but directory names are the system's bytes: a line not found as Latin-1 text is tried as those
@@ -27,8 +32,9 @@ void ReadBlacklist() {
     const StreamRef file = ReadFile(kBlacklistFile);
     if (!file) return;
     while (!Eof(file)) {
-        const String line = ReadLine(file);
-        if (line.empty()) continue;
+        bool tooLong = false;
+        const String line = ReadLine(file, kLongestName, tooLong);
+        if (tooLong || line.empty()) continue;
         const String name = DirectoryNamed(line);
         if (!name.empty()) Blacklist.push_back(name);
     }

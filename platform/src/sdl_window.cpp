@@ -14,6 +14,8 @@
 namespace platform::detail {
 namespace {
 
+constexpr std::chrono::milliseconds kPumpInterval{1};
+
 std::string Utf8FromText(const String& text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -213,6 +215,7 @@ int VirtualKeyFromSdl(SDL_Keycode key) {
 
 bool SdlWindow::Open(int width, int height, const String& title, std::string& error) {
     Close();
+    lastPump_.reset();
     // Before anything opens a descriptor: with standard output closed, the display connection would
     // otherwise become descriptor 1, and every message meant for standard output would go into it.
     OpenClosedStandardStreams();
@@ -299,6 +302,10 @@ void SdlWindow::Swap() {
 
 void SdlWindow::PumpEvents() {
     if (!window_) return;
+    // SDL's pump reads the display connection, which costs far more than handing out the state it left.
+    const auto now = std::chrono::steady_clock::now();
+    if (lastPump_ && now - *lastPump_ < kPumpInterval) return;
+    lastPump_ = now;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "platform/runtime.h"
@@ -23,12 +25,16 @@ public:
     void Close();
     bool IsOpen() const { return window_ != nullptr; }
     void Swap();
-    // Turns every pending SDL event into input events.
+    // Turns every pending SDL event into input events, at most once per millisecond of the real clock:
+    // a call within a millisecond of the last pump returns at once, and what has arrived since waits for
+    // the next pump. Each input query polls, and a frame may make thousands of them.
     void PumpEvents();
 
 private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    // The real clock, not the platform's: a manual clock may stand still while events come in.
+    std::optional<std::chrono::steady_clock::time_point> lastPump_;
 };
 
 // Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so that nothing opened later

@@ -3,17 +3,22 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -67,6 +72,8 @@ public:
 
     bool Seek(long position) override {
         if (!file_ || position < 0 || position > size_) return false;
+        // Staying put needs no system call: Read and Write make stdio's seek between them themselves.
+        if (position == pos_) return true;
         if (std::fseek(file_, position, SEEK_SET) != 0) return false;
         pos_ = position;
         last_ = Op::None;
@@ -198,15 +205,109 @@ StreamRef OpenRegular(const std::string& path, int flags, bool canRead, bool can
     return std::make_shared<FileStream>(file, canRead, canWrite, static_cast<long>(info.st_size));
 }
 
+// A replace writes to ".<name>.replacing-XXXXXX" beside the target (XXXXXX: mkstemp's six letters and
+// digits). The name is hidden and of a form nobody gives a file of their own, so that the leftovers of
+// writers that died can be told from everything else in the directory and removed.
+constexpr std::string_view kReplacingMark = ".replacing-";
+constexpr std::size_t kUniqueLength = 6;
+// Tries at making a temporary file that no cleaner removed before its writer could lock it.
+constexpr int kTemporaryAttempts = 16;
+
+bool IsAsciiLetterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Whether `entry` has exactly the form of a temporary file of a replace of `name`.
+bool IsTemporaryName(std::string_view entry, std::string_view name) {
+    const std::size_t unique = 1 + name.size() + kReplacingMark.size();
+    if (entry.size() != unique + kUniqueLength || entry.front() != '.') return false;
+    if (entry.substr(1, name.size()) != name ||
+        entry.substr(1 + name.size(), kReplacingMark.size()) != kReplacingMark)
+        return false;
+    const std::string_view tail = entry.substr(unique);
+    return std::all_of(tail.begin(), tail.end(), IsAsciiLetterOrDigit);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A writer holds an exclusive flock on its temporary file for as long as the file exists; the kernel lets go
+// of it when the writer dies. A temporary file that can be locked is therefore a dead writer's leftover.
+// Removes those of `name` in `directory`: regular files only, never through a symbolic link, and only while
+// the name still leads to the file that was locked. Whatever fails here leaves the file where it is.
+void RemoveDeadWritersTemporaries(const std::string& directory, const std::string& name) {
+    DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (!listing) return;
+    std::vector<std::string> candidates;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (IsTemporaryName(entry->d_name, name)) candidates.emplace_back(entry->d_name);
+    }
+    const int directoryFd = ::dirfd(listing);
+    for (const std::string& candidate : candidates) {
+        // O_NONBLOCK: a fifo of that name must not stall the open.
+        const int fd = ::openat(directoryFd, candidate.c_str(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(directoryFd, candidate.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SameFile(opened, named)) {
+            ::unlinkat(directoryFd, candidate.c_str(), 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
+
+// Makes a fresh temporary file for a replace of `name` in `directory` and locks it; its descriptor, with its
+// path in `path`, or -1 when none can be made. A cleaner may remove the file between its creation and the
+// lock (it finds it unlocked): then the lock finds it gone, or held by that cleaner, and another is made.
+int CreateLockedTemporary(const std::string& directory, const std::string& name, std::string& path) {
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        path =
+            JoinPath(directory, "." + name + std::string(kReplacingMark) + std::string(kUniqueLength, 'X'));
+        const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            // Where the file system has no locks, no cleaner can lock the file either, so it stays safe.
+            if (errno != EWOULDBLOCK) return fd;
+            // A cleaner holds it and is removing it.
+            ::close(fd);
+            continue;
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+            SameFile(opened, named)) {
+            return fd;
+        }
+        ::close(fd);
+    }
+    return -1;
+}
+
 // A write stream over a temporary file beside its target. CloseFile flushes it to disk and renames it
 // over the target, so the target holds its old bytes or all the new ones, never a mix; a failed write,
-// flush or rename (or a stream dropped without CloseFile) removes the temporary file instead.
+// flush or rename (or a stream dropped without CloseFile) removes the temporary file instead. A good
+// replace then removes what earlier writers of the same target left when they died.
 class ReplacingStream : public FileStream {
 public:
-    ReplacingStream(std::FILE* file, std::string temporary, std::string target)
-        : FileStream(file, false, true, 0), temporary_(std::move(temporary)), target_(std::move(target)) {}
+    // `lockFd` is a second descriptor of the temporary file that `file` writes. A flock belongs to the open
+    // file, not to one descriptor, so the lock outlasts the close of `file` until the rename is done.
+    ReplacingStream(std::FILE* file, int lockFd, std::string temporary, std::string directory,
+                    std::string name, std::string target)
+        : FileStream(file, false, true, 0),
+          lockFd_(lockFd),
+          temporary_(std::move(temporary)),
+          directory_(std::move(directory)),
+          name_(std::move(name)),
+          target_(std::move(target)) {}
     ~ReplacingStream() override {
+        // Removed while still locked, so no cleaner meets it half gone.
         if (!done_) ::unlink(temporary_.c_str());
+        ReleaseLock();
     }
     ReplacingStream(const ReplacingStream&) = delete;
     ReplacingStream& operator=(const ReplacingStream&) = delete;
@@ -220,13 +321,27 @@ public:
             failed = true;
             ::unlink(temporary_.c_str());
         }
+        ReleaseLock();
+        if (!failed) RemoveDeadWritersTemporaries(directory_, name_);
     }
 
 private:
+    void ReleaseLock() {
+        if (lockFd_ >= 0) ::close(lockFd_);
+        lockFd_ = -1;
+    }
+
     bool done_ = false;
+    int lockFd_;
     std::string temporary_;
+    std::string directory_;
+    std::string name_;
     std::string target_;
 };
+
+// The blocks in which ReadLine reads ahead: the first one, and the size they double up to.
+constexpr long kFirstLineBlock = 256;
+constexpr long kLastLineBlock = 64 << 10;
 
 int ReadRaw(const StreamRef& stream, unsigned char* bytes, int n) {
     if (!stream) {
@@ -266,19 +381,24 @@ StreamRef WriteFile(const String& path) {
 StreamRef ReplaceFile(const String& path) {
     const auto system = SystemPath(path);
     if (!system || IsDirectory(*system)) return nullptr;
-    // mkstemp names the temporary file uniquely, in the target's own directory so the rename stays on
-    // one file system.
-    std::string temporary = *system + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return nullptr;
-    ::fchmod(fd, 0644);
-    std::FILE* file = ::fdopen(fd, "wb");
+    // The temporary file lies in the target's own directory, so the rename stays on one file system.
+    const std::size_t slash = system->rfind('/');
+    const std::string directory = slash == std::string::npos ? "" : system->substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? *system : system->substr(slash + 1);
+    if (name.empty()) return nullptr;
+    std::string temporary;
+    const int lockFd = CreateLockedTemporary(directory, name, temporary);
+    if (lockFd < 0) return nullptr;
+    ::fchmod(lockFd, 0644);
+    const int fd = ::fcntl(lockFd, F_DUPFD_CLOEXEC, 0);
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!file) {
-        ::close(fd);
+        if (fd >= 0) ::close(fd);
         ::unlink(temporary.c_str());
+        ::close(lockFd);
         return nullptr;
     }
-    return std::make_shared<ReplacingStream>(file, temporary, *system);
+    return std::make_shared<ReplacingStream>(file, lockFd, temporary, directory, name, *system);
 }
 
 StreamRef OpenFile(const String& path) {
@@ -315,7 +435,8 @@ String ReadString(const StreamRef& stream, int n) {
     return FromLatin1(bytes);
 }
 
-String ReadLine(const StreamRef& stream) {
+String ReadLine(const StreamRef& stream, std::size_t maxLength, bool& tooLong) {
+    tooLong = false;
     String line;
     if (!stream) return line;
     if (stream->Eof()) {
@@ -323,12 +444,47 @@ String ReadLine(const StreamRef& stream) {
         stream->failed = true;
         return line;
     }
-    unsigned char byte = 0;
-    while (!stream->Eof() && stream->Read(&byte, 1) == 1) {
-        if (byte == '\n' || byte == 0) break;
-        if (byte != '\r') line.push_back(static_cast<char16_t>(byte));
+    // Blocks are read ahead and the stream set back to just after the line's end; a stream that cannot
+    // seek is read a byte at a time instead. Blocks grow from small (most lines are short, and what is
+    // read past the end is read again) to a size that makes long lines cheap.
+    const bool canSeekBack = stream->Seek(stream->Pos());
+    long blockSize = canSeekBack ? kFirstLineBlock : 1;
+    std::vector<unsigned char> block;
+    for (;;) {
+        const long start = stream->Pos();
+        const long wanted = std::min(blockSize, stream->Size() - start);
+        if (wanted <= 0) break;
+        block.resize(static_cast<std::size_t>(wanted));
+        const long got = stream->Read(block.data(), wanted);
+        if (got <= 0) break;
+        const unsigned char* begin = block.data();
+        const unsigned char* end = begin + got;
+        const auto* lf =
+            static_cast<const unsigned char*>(std::memchr(begin, '\n', static_cast<std::size_t>(got)));
+        const unsigned char* stop = lf ? lf : end;
+        if (const void* zero = std::memchr(begin, 0, static_cast<std::size_t>(stop - begin)))
+            stop = static_cast<const unsigned char*>(zero);
+        for (const unsigned char* p = begin; p != stop && !tooLong; ++p) {
+            if (*p == '\r') continue;
+            if (line.size() == maxLength) {
+                tooLong = true;
+            } else {
+                line.push_back(static_cast<char16_t>(*p));
+            }
+        }
+        if (stop != end) {
+            if (stop + 1 != end) stream->Seek(start + static_cast<long>(stop - begin) + 1);
+            break;
+        }
+        if (got < wanted) break;
+        if (canSeekBack) blockSize = std::min(blockSize * 2, kLastLineBlock);
     }
     return line;
+}
+
+String ReadLine(const StreamRef& stream) {
+    bool tooLong = false;
+    return ReadLine(stream, std::numeric_limits<std::size_t>::max(), tooLong);
 }
 
 void WriteByte(const StreamRef& stream, int value) {

@@ -1,25 +1,40 @@
 // The blacklist file: which lines a read keeps, what a write puts down, and a write that cannot be made.
+#include <climits>
+
 #include "blacklist.h"
 #include "fixture.h"
 #include "platform/stream.h"
 
 namespace zarnet::test {
 
-using BlacklistFile = ZarnetTest;
-
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+struct ReadCase {
+    const char* what;
+    std::string text;
+    std::vector<String> expected;
+};
+
+class BlacklistFile : public ZarnetTest {
+protected:
+    // Each case's text as "blacklist.txt", read into an empty list.
+    void ExpectReads(const std::vector<ReadCase>& cases) {
+        for (const ReadCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            WriteBytes("blacklist.txt", Bytes(c.text));
+            Blacklist.clear();
+            ReadBlacklist();
+            EXPECT_EQ(Blacklist, c.expected);
+        }
+    }
+};
 
 TEST_F(BlacklistFile, ReadKeepsNonEmptyLinesThatNameDirectories) {
     MakeDir("a.lev");
     MakeDir("b.lev");
     MakeDir("ab.lev");
     WriteText("file.lev", "not a directory");
-    struct Case {
-        const char* what;
-        std::string text;
-        std::vector<String> expected;
-    };
-    const Case cases[] = {
+    ExpectReads({
         {"LF", "a.lev\nb.lev\n", {u"a.lev", u"b.lev"}},
         {"CR LF", "a.lev\r\nb.lev\r\n", {u"a.lev", u"b.lev"}},
         {"no line end at the end", "a.lev\nb.lev", {u"a.lev", u"b.lev"}},
@@ -31,14 +46,37 @@ TEST_F(BlacklistFile, ReadKeepsNonEmptyLinesThatNameDirectories) {
         {"duplicates kept in file order", "b.lev\na.lev\nb.lev\n", {u"b.lev", u"a.lev", u"b.lev"}},
         {"case-sensitive names", "A.LEV\na.lev\n", {u"a.lev"}},
         {"empty file", "", {}},
+    });
+}
+
+TEST_F(BlacklistFile, LinesTooLongToNameADirectoryAreDroppedAndTheRestKept) {
+    MakeDir("a.lev");
+    MakeDir("b.lev");
+    // "a.lev" followed by "/." until the line is `length` characters: a path to a.lev as long as wanted.
+    const auto pathOfLength = [](std::size_t length) {
+        std::string path = "a.lev";
+        while (path.size() + 2 <= length) path += "/.";
+        if (path.size() < length) path += "/";
+        return path;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        WriteBytes("blacklist.txt", Bytes(c.text));
-        Blacklist.clear();
-        ReadBlacklist();
-        EXPECT_EQ(Blacklist, c.expected);
-    }
+    const std::string longest = pathOfLength(PATH_MAX - 1);  // the longest path the system opens
+    ExpectReads({
+        {"a multi-megabyte line between two good ones",
+         "a.lev\n" + std::string(5 << 20, 'x') + "\nb.lev\n",
+         {u"a.lev", u"b.lev"}},
+        {"a multi-megabyte line ended by a zero byte",
+         std::string(5 << 20, 'a') + std::string(1, '\0') + "b.lev",
+         {u"b.lev"}},
+        {"the longest path still names its directory",
+         longest + "\r\nb.lev\n",
+         {platform::FromLatin1(longest), u"b.lev"}},
+        {"CRs are no part of the length",
+         std::string(5 << 20, '\r') + "b.lev" + std::string(5 << 20, '\r'),
+         {u"b.lev"}},
+        {"one character more", pathOfLength(PATH_MAX) + "\nb.lev\n", {u"b.lev"}},
+        {"two characters more", pathOfLength(PATH_MAX + 1) + "\nb.lev\n", {u"b.lev"}},
+        {"a path far too long", pathOfLength(1 << 20) + "\nb.lev", {u"b.lev"}},
+    });
 }
 
 TEST_F(BlacklistFile, ReadAppendsToTheListAndAMissingFileChangesNothing) {

@@ -1,9 +1,12 @@
-// The real window's event pump: SDL events become key codes, characters, mouse state and close requests.
+// The real window's event pump: SDL events become key codes, characters, mouse state and close requests,
+// pumped at most once per millisecond without losing or doubling a press.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -12,6 +15,8 @@
 namespace {
 
 using namespace platform;
+
+constexpr std::chrono::milliseconds kPumpInterval{1};
 
 // The window is opened by the environment in pixel_drawing.cpp.
 class WindowEvents : public ::testing::Test {
@@ -22,7 +27,12 @@ protected:
     }
     void TearDown() override { platform::testing::ResetInput(); }
 
-    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    // Queues the event with SDL, then lets a millisecond pass: the window pumps SDL's events at most once
+    // per millisecond, so only a query after that is sure to take it in.
+    static void Push(SDL_Event e) {
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        std::this_thread::sleep_for(kPumpInterval);
+    }
     static SDL_Event Key(Uint32 type, SDL_Keycode sym) {
         SDL_Event e{};
         e.type = type;
@@ -183,6 +193,99 @@ TEST_F(WindowEvents, WindowCloseAndQuitAreCloseRequests) {
     Push(quit);
     PollSystem();
     EXPECT_EQ(AppTerminate(), 1);
+}
+
+// --- the pump: at most once per millisecond of the real clock ----------------------------------------
+
+using Clock = std::chrono::steady_clock;
+
+TEST_F(WindowEvents, QueriesWithinAMillisecondOfAPumpReadTheStateItLeft) {
+    // A run can be held up anywhere for longer than a millisecond; such a try proves nothing and is repeated.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::this_thread::sleep_for(kPumpInterval);
+        const Clock::time_point before = Clock::now();
+        const int x = MouseX();  // pumps: the last pump is a millisecond ago
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.x = x + 5;
+        move.motion.y = 9;
+        ASSERT_EQ(SDL_PushEvent(&move), 1);
+        int seen = 0;
+        for (int i = 0; i < 1000; ++i) seen += MouseX() == x + 5 ? 1 : 0;
+        // Injected test events are no pump's business: they arrive at once.
+        platform::testing::PressKey(kKeyA);
+        const int hit = KeyHit(kKeyA);
+        if (Clock::now() - before >= kPumpInterval) {
+            std::this_thread::sleep_for(kPumpInterval);
+            MouseX();
+            continue;
+        }
+        EXPECT_EQ(seen, 0) << "a query within a millisecond of the last pump pumped again";
+        EXPECT_EQ(hit, 1);
+        std::this_thread::sleep_for(kPumpInterval);
+        EXPECT_EQ(MouseX(), x + 5) << "the next millisecond's query pumps";
+        EXPECT_EQ(MouseY(), 9);
+        return;
+    }
+    GTEST_SKIP() << "no try made its queries within a millisecond";
+}
+
+TEST_F(WindowEvents, EveryPressCountsOnceHoweverQueriesFallAroundThePumps) {
+    constexpr int kPresses = 40;
+    int keyHits = 0, mouseHits = 0, closes = 0;
+    const auto query = [&] {
+        keyHits += KeyHit(kKeyA);
+        mouseHits += MouseHit(kMouseLeft);
+        closes += AppTerminate();
+    };
+    for (int i = 0; i < kPresses; ++i) {
+        // Press and release between two pumps, or with a pump between them.
+        for (SDL_Event e : {Key(SDL_KEYDOWN, SDLK_a), Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 4)})
+            ASSERT_EQ(SDL_PushEvent(&e), 1);
+        if (i % 2 == 0) std::this_thread::sleep_for(kPumpInterval);
+        for (int q = 0; q < (i % 4) * 50; ++q) query();
+        for (SDL_Event e : {Key(SDL_KEYUP, SDLK_a), Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 3, 4)})
+            ASSERT_EQ(SDL_PushEvent(&e), 1);
+        if (i == kPresses / 2) {
+            SDL_Event close{};
+            close.type = SDL_WINDOWEVENT;
+            close.window.event = SDL_WINDOWEVENT_CLOSE;
+            ASSERT_EQ(SDL_PushEvent(&close), 1);
+        }
+        if (i % 3 == 0) std::this_thread::sleep_for(kPumpInterval);
+        for (int q = 0; q < (i % 5) * 40; ++q) query();
+    }
+    std::this_thread::sleep_for(kPumpInterval);
+    query();
+    EXPECT_EQ(keyHits, kPresses);
+    EXPECT_EQ(mouseHits, kPresses);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(KeyDown(kKeyA), 0);
+    EXPECT_EQ(MouseDown(kMouseLeft), 0);
+}
+
+TEST_F(WindowEvents, AManualClockStandingStillHoldsNoEventBack) {
+    platform::testing::UseManualClock(true);
+    for (int x : {11, 12, 13}) {
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.x = x;
+        Push(move);
+        EXPECT_EQ(MouseX(), x);
+    }
+    platform::testing::UseManualClock(false);
+}
+
+TEST_F(WindowEvents, WaitKeyGoesOnPumping) {
+    // The key comes from another thread once WaitKey waits.
+    std::thread presser([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        SDL_Event down = Key(SDL_KEYDOWN, SDLK_q);
+        SDL_PushEvent(&down);
+    });
+    const int key = WaitKey();
+    presser.join();
+    EXPECT_EQ(key, kKeyA + ('Q' - 'A'));
 }
 
 }  // namespace

@@ -9,9 +9,13 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -92,6 +96,169 @@ TEST_F(StreamTest, ReadLineAtTheEndGivesEmptyTextAndSetsFailed) {
     EXPECT_FALSE(stream->failed);
     EXPECT_EQ(ReadLine(stream), u"");
     EXPECT_TRUE(stream->failed);
+}
+
+// A line as the bounded ReadLine gives it, and where it leaves the stream.
+struct BoundedLine {
+    String text;
+    bool tooLong;
+    long posAfter;
+    bool operator==(const BoundedLine&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const BoundedLine& line) {
+    return out << "{" << line.text.size() << " characters, tooLong " << line.tooLong << ", pos "
+               << line.posAfter << "}";
+}
+
+std::vector<BoundedLine> ReadBoundedLines(const StreamRef& stream, std::size_t maxLength) {
+    std::vector<BoundedLine> lines;
+    while (!Eof(stream)) {
+        bool tooLong = true;
+        String text = ReadLine(stream, maxLength, tooLong);
+        lines.push_back({std::move(text), tooLong, StreamPos(stream)});
+    }
+    return lines;
+}
+
+// Long lists of long lines: only the first line that differs is shown.
+void ExpectSameLines(const std::vector<BoundedLine>& actual, const std::vector<BoundedLine>& expected) {
+    EXPECT_EQ(actual.size(), expected.size());
+    const auto [a, e] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    if (a != actual.end() && e != expected.end()) {
+        ADD_FAILURE() << "line " << (a - actual.begin()) << ": " << *a << ", expected " << *e;
+    }
+}
+
+// A stream over bytes in memory that cannot seek, as a reader must not count on.
+class UnseekableStream : public TStream {
+public:
+    explicit UnseekableStream(std::string bytes) : bytes_(std::move(bytes)) {}
+    long Read(void* buffer, long n) override {
+        const long got = std::min(n, Size() - pos_);
+        std::memcpy(buffer, bytes_.data() + pos_, static_cast<std::size_t>(got));
+        pos_ += got;
+        if (got < n) failed = true;
+        return got;
+    }
+    long Write(const void*, long) override { return 0; }
+    bool Seek(long) override { return false; }
+    long Pos() override { return pos_; }
+    long Size() override { return static_cast<long>(bytes_.size()); }
+    void Close() override {}
+
+private:
+    std::string bytes_;
+    long pos_ = 0;
+};
+
+TEST_F(StreamTest, BoundedReadLineKeepsAtMostTheLimitAndEndsLinesAsReadLine) {
+    struct Case {
+        const char* what;
+        std::string content;
+        std::size_t maxLength;
+        std::vector<BoundedLine> lines;
+    };
+    const Case cases[] = {
+        {"LF", "abc\nde\n", 3, {{u"abc", false, 4}, {u"de", false, 7}}},
+        {"CR LF", "abc\r\nde\r\n", 3, {{u"abc", false, 5}, {u"de", false, 9}}},
+        {"a lone CR ends nothing and does not count", "a\rb\rc\r\rd", 4, {{u"abcd", false, 8}}},
+        {"CRs after the limit are no excess", "abc\r\r\n", 3, {{u"abc", false, 6}}},
+        {"zero byte", std::string("ab\0cd\0", 6), 3, {{u"ab", false, 3}, {u"cd", false, 6}}},
+        {"end of the file", "abc", 3, {{u"abc", false, 3}}},
+        {"exactly the limit, then more", "abc\nx", 3, {{u"abc", false, 4}, {u"x", false, 5}}},
+        {"one over", "abcd\nx\n", 3, {{u"abc", true, 5}, {u"x", false, 7}}},
+        {"one over at the end of the file", "abcd", 3, {{u"abc", true, 4}}},
+        {"over, ended by a zero byte",
+         std::string("abcdef\0gh", 9),
+         2,
+         {{u"ab", true, 7}, {u"gh", false, 9}}},
+        {"over, ended by CR LF", "abcdef\r\ngh", 2, {{u"ab", true, 8}, {u"gh", false, 10}}},
+        {"empty lines", "\n\r\n", 3, {{u"", false, 1}, {u"", false, 3}}},
+        {"no room at all", "a\n\nb", 0, {{u"", true, 2}, {u"", false, 3}, {u"", true, 4}}},
+        {"8-bit characters", "\xE4\xFF\x80\n", 2, {{String{char16_t{0xE4}, char16_t{0xFF}}, true, 4}}},
+        {"empty file", "", 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("lines.txt", c.content);
+        const StreamRef stream = ReadFile(P("lines.txt"));
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(ReadBoundedLines(stream, c.maxLength), c.lines);
+        EXPECT_FALSE(stream->failed);
+        // Where no line is too long, the plain ReadLine reads the same lines to the same places.
+        const StreamRef plain = ReadFile(P("lines.txt"));
+        for (const BoundedLine& line : ReadBoundedLines(plain, std::numeric_limits<std::size_t>::max())) {
+            EXPECT_FALSE(line.tooLong);
+            const auto same = std::find_if(c.lines.begin(), c.lines.end(),
+                                           [&](const BoundedLine& b) { return b.posAfter == line.posAfter; });
+            ASSERT_NE(same, c.lines.end()) << "plain ReadLine ended a line at " << line.posAfter;
+            if (!same->tooLong) {
+                EXPECT_EQ(same->text, line.text);
+            }
+        }
+    }
+    // At the end already: empty, not too long, and a read past the end.
+    Put("one.txt", "x\n");
+    const StreamRef stream = ReadFile(P("one.txt"));
+    bool tooLong = true;
+    EXPECT_EQ(ReadLine(stream, 0, tooLong), u"");
+    EXPECT_TRUE(tooLong);
+    EXPECT_EQ(ReadLine(stream, 5, tooLong), u"");
+    EXPECT_FALSE(tooLong);
+    EXPECT_TRUE(stream->failed);
+    EXPECT_EQ(ReadLine(StreamRef(), 5, tooLong), u"");
+}
+
+// Lines of every length from 0 to a few thousand, with each line end in turn: wherever a reader's blocks
+// begin and end, some line ends just before, at and just after that place, and CR LF straddles it.
+TEST_F(StreamTest, LinesOfEveryLengthReadWholeOrCutAtTheLimit) {
+    constexpr std::size_t kLongest = 4500;
+    constexpr std::size_t kLimit = 2000;
+    const std::string ends[] = {"\n", "\r\n", std::string(1, '\0')};
+    std::string content;
+    std::vector<BoundedLine> whole, bounded;
+    for (std::size_t length = 0; length <= kLongest; ++length) {
+        const std::string text(length, static_cast<char>('a' + length % 26));
+        content += text + ends[length % 3];
+        whole.push_back({FromLatin1(text), false, static_cast<long>(content.size())});
+        bounded.push_back(
+            {FromLatin1(text.substr(0, kLimit)), length > kLimit, static_cast<long>(content.size())});
+    }
+    // And a last line without an end.
+    content += "tail";
+    whole.push_back({u"tail", false, static_cast<long>(content.size())});
+    bounded.push_back(whole.back());
+    Put("lengths.txt", content);
+
+    const auto check = [&](const char* what, const std::function<StreamRef()>& open) {
+        SCOPED_TRACE(what);
+        const StreamRef plain = open();
+        std::vector<BoundedLine> lines;
+        while (!Eof(plain)) {
+            String text = ReadLine(plain);
+            lines.push_back({std::move(text), false, StreamPos(plain)});
+        }
+        ExpectSameLines(lines, whole);
+        ExpectSameLines(ReadBoundedLines(open(), kLimit), bounded);
+    };
+    check("file", [&] { return ReadFile(P("lengths.txt")); });
+    check("stream that cannot seek", [&] { return std::make_shared<UnseekableStream>(content); });
+}
+
+TEST_F(StreamTest, ALongLineIsReadPastAndTheNextOneReadWhole) {
+    const std::string longLine = std::string(3 << 20, 'x') + "\r" + std::string(3 << 20, 'y');
+    Put("long.txt", longLine + "\nnext\r\n");
+    const StreamRef stream = ReadFile(P("long.txt"));
+    ASSERT_TRUE(stream);
+    bool tooLong = false;
+    EXPECT_EQ(ReadLine(stream, 4096, tooLong), FromLatin1(std::string(4096, 'x')));
+    EXPECT_TRUE(tooLong);
+    EXPECT_EQ(StreamPos(stream), static_cast<long>(longLine.size() + 1));
+    EXPECT_EQ(ReadLine(stream, 4096, tooLong), u"next");
+    EXPECT_FALSE(tooLong);
+    EXPECT_TRUE(Eof(stream));
+    EXPECT_FALSE(stream->failed);
 }
 
 TEST_F(StreamTest, WrittenTextIsLowBytesWithCrLfLineEnds) {
@@ -410,6 +577,61 @@ protected:
     }
 
     static std::string Big(char c) { return std::string(3 << 20, c); }  // far more than stdio buffers
+
+    // The names in the test directory that a writer of `target` made for itself: hidden, the target's
+    // name, ".replacing-" and six more characters.
+    std::vector<std::string> TemporariesOf(const std::string& target) const {
+        const std::string prefix = "." + target + ".replacing-";
+        std::vector<std::string> found;
+        for (const std::string& name : Names()) {
+            if (name.rfind(prefix, 0) == 0 && name.size() == prefix.size() + 6) found.push_back(name);
+        }
+        return found;
+    }
+
+    // A writer in a child process that writes part of a new `target` (some of it already past stdio's
+    // buffer) and then ends without CloseFile: killed, or by _exit.
+    void WriterDiesHalfway(const std::string& target, bool killed) const {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const StreamRef stream = ReplaceFile(P(target));
+            if (!stream) ::_exit(3);
+            WriteString(stream, FromLatin1(Big('h')));
+            if (killed) ::kill(::getpid(), SIGKILL);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (killed) {
+            EXPECT_TRUE(WIFSIGNALED(status));
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+    }
+
+    // A whole replace of `target` that must succeed.
+    void ReplaceWith(const std::string& target, const std::string& bytes) const {
+        const StreamRef stream = ReplaceFile(P(target));
+        ASSERT_TRUE(stream);
+        WriteString(stream, FromLatin1(bytes));
+        CloseFile(stream);
+        EXPECT_FALSE(stream->failed);
+        EXPECT_EQ(Get(target), bytes);
+    }
+
+    // Runs body with every file write beyond 1 MiB failing, as on a full disk.
+    static void WithFileSizeLimit(const std::function<void()>& body) {
+        rlimit previous{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        rlimit limited = previous;
+        limited.rlim_cur = 1 << 20;
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        body();
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, handler);
+    }
 };
 
 TEST_F(ReplaceFileTest, AGoodCloseLeavesExactlyTheNewBytesAndNoTemporaryFile) {
@@ -456,28 +678,12 @@ TEST_F(ReplaceFileTest, AProcessThatDiesHalfwayLeavesTheOldBytesExactly) {
     Put("table.bin", old);
     for (const bool killed : {false, true}) {
         SCOPED_TRACE(killed ? "killed" : "_exit");
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Half the new content, part of it already past stdio's buffer, then an end without CloseFile.
-            const StreamRef stream = ReplaceFile(P("table.bin"));
-            if (!stream) ::_exit(3);
-            WriteString(stream, FromLatin1(Big('h')));
-            if (killed) ::kill(::getpid(), SIGKILL);
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        if (killed) {
-            EXPECT_TRUE(WIFSIGNALED(status));
-        } else {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        }
+        WriterDiesHalfway("table.bin", killed);
         EXPECT_EQ(Get("table.bin"), old);
         // What a dead writer can leave is its temporary file beside the target, never a changed target.
         for (const std::string& name : Names()) {
             if (name != "table.bin") {
-                EXPECT_EQ(name.rfind("table.bin.", 0), 0u) << name;
+                EXPECT_EQ(name.rfind(".table.bin.replacing-", 0), 0u) << name;
             }
         }
     }
@@ -489,21 +695,147 @@ TEST_F(ReplaceFileTest, AProcessThatDiesHalfwayLeavesTheOldBytesExactly) {
     EXPECT_EQ(Get("table.bin"), "new");
 }
 
+TEST_F(ReplaceFileTest, AGoodReplaceRemovesDeadWritersTemporariesOfItsFileAndNothingElse) {
+    Put("table.bin", old);
+    Put("other.bin", old);
+    WriterDiesHalfway("table.bin", true);
+    WriterDiesHalfway("table.bin", false);
+    WriterDiesHalfway("other.bin", true);
+    const std::vector<std::string> leftovers = TemporariesOf("table.bin");
+    ASSERT_EQ(leftovers.size(), 2u);
+    ASSERT_EQ(TemporariesOf("other.bin").size(), 1u);
+
+    // Names a player could give a file, close to the temporary form but not of it.
+    const std::vector<std::string> lookalikes = {
+        "table.bin.AbC123",              // the form temporary files once had
+        "table.bin.backup",              // a player's copy
+        "table.bin.replacing-AbC123",    // not hidden
+        "..table.bin.replacing-AbC123",  // two dots
+        ".table.bin.replacing-AbC12",    // one short
+        ".table.bin.replacing-AbC1234",  // one too many
+        ".table.bin.replacing-AbC12_",   // no letter or digit at the end
+        ".table.bin.replacinG-AbC123",   // one letter off in the mark
+        ".table.bim.replacing-AbC123",   // one letter off in the name
+        ".Table.bin.replacing-AbC123",   // the name in another case
+        ".table.bin.replacing-",         // no unique part
+    };
+    for (const std::string& name : lookalikes) Put(name, "mine");
+    // The temporary form exactly, but no regular file: a directory, a link to a file, a fifo.
+    Put(".table.bin.replacing-Dir123/inner", "mine");
+    Put("linked.bin", "mine");
+    fs::create_symlink("linked.bin", dir / ".table.bin.replacing-Lnk123");
+    ASSERT_EQ(::mkfifo((dir / ".table.bin.replacing-Fif123").c_str(), 0600), 0);
+    std::vector<std::string> expected;
+    for (const std::string& name : Names()) {
+        if (std::find(leftovers.begin(), leftovers.end(), name) == leftovers.end()) expected.push_back(name);
+    }
+
+    ReplaceWith("table.bin", "new");
+    EXPECT_EQ(Names(), expected);
+    for (const std::string& name : lookalikes) EXPECT_EQ(Get(name), "mine") << name;
+    EXPECT_EQ(Get(".table.bin.replacing-Dir123/inner"), "mine");
+    EXPECT_EQ(Get("linked.bin"), "mine");
+    EXPECT_TRUE(fs::is_symlink(dir / ".table.bin.replacing-Lnk123"));
+
+    // The other file's leftover goes with that file's next replace.
+    ReplaceWith("other.bin", "new");
+    EXPECT_TRUE(TemporariesOf("other.bin").empty());
+}
+
+TEST_F(ReplaceFileTest, ALiveWritersTemporarySurvivesAnotherWritersReplace) {
+    Put("table.bin", old);
+    // A second copy of the program, writing the same file at the same time.
+    int ready[2];
+    int proceed[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(proceed), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const StreamRef stream = ReplaceFile(P("table.bin"));
+        if (!stream) ::_exit(3);
+        WriteString(stream, u"second copy");
+        char signal = 'r';
+        if (::write(ready[1], &signal, 1) != 1 || ::read(proceed[0], &signal, 1) != 1) ::_exit(4);
+        CloseFile(stream);
+        ::_exit(stream->failed ? 1 : 0);
+    }
+    char signal = 0;
+    ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+    // And a writer in this process that is not done either.
+    const StreamRef open = ReplaceFile(P("table.bin"));
+    ASSERT_TRUE(open);
+    WriteString(open, u"this process");
+    ASSERT_EQ(TemporariesOf("table.bin").size(), 2u);
+
+    ReplaceWith("table.bin", "quick");
+    EXPECT_EQ(TemporariesOf("table.bin").size(), 2u);
+
+    // Both writers still finish their replace.
+    CloseFile(open);
+    EXPECT_FALSE(open->failed);
+    EXPECT_EQ(Get("table.bin"), "this process");
+    ASSERT_EQ(::write(proceed[1], &signal, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Get("table.bin"), "second copy");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"table.bin"}));
+    for (int fd : {ready[0], ready[1], proceed[0], proceed[1]}) ::close(fd);
+}
+
+TEST_F(ReplaceFileTest, AFailedReplaceRemovesNoDeadWritersTemporary) {
+    Put("table.bin", old);
+    WriterDiesHalfway("table.bin", true);
+    const std::vector<std::string> leftover = TemporariesOf("table.bin");
+    ASSERT_EQ(leftover.size(), 1u);
+    struct Case {
+        const char* what;
+        std::function<void(const StreamRef&)> end;
+    };
+    const Case cases[] = {
+        {"a write fails",
+         [this](const StreamRef& stream) {
+             WithFileSizeLimit([&] {
+                 WriteString(stream, FromLatin1(Big('f')));
+                 CloseFile(stream);
+             });
+             EXPECT_TRUE(stream->failed);
+         }},
+        {"the rename fails",
+         [this](const StreamRef& stream) {
+             fs::remove(dir / "table.bin");
+             fs::create_directories(dir / "table.bin" / "inner");
+             CloseFile(stream);
+             EXPECT_TRUE(stream->failed);
+             fs::remove_all(dir / "table.bin");
+             Put("table.bin", old);
+         }},
+        {"dropped unclosed", [](const StreamRef&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const StreamRef stream = ReplaceFile(P("table.bin"));
+            ASSERT_TRUE(stream);
+            WriteString(stream, u"new");
+            c.end(stream);
+        }
+        EXPECT_EQ(Get("table.bin"), old);
+        EXPECT_EQ(Names(), (std::vector<std::string>{leftover[0], "table.bin"}));
+    }
+}
+
 TEST_F(ReplaceFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     Put("table.bin", old);
-    rlimit previous{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-    rlimit limited = previous;
-    limited.rlim_cur = 1 << 20;  // the write stops at 1 MiB, as on a full disk
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const StreamRef stream = ReplaceFile(P("table.bin"));
-    if (stream) {
-        WriteString(stream, FromLatin1(Big('f')));
-        CloseFile(stream);
-    }
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, handler);
+    StreamRef stream;
+    WithFileSizeLimit([&] {
+        stream = ReplaceFile(P("table.bin"));
+        if (stream) {
+            WriteString(stream, FromLatin1(Big('f')));
+            CloseFile(stream);
+        }
+    });
     ASSERT_TRUE(stream);
     EXPECT_TRUE(stream->failed);
     EXPECT_EQ(Get("table.bin"), old);

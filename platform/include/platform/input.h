@@ -51,7 +51,9 @@ void FlushMouse();
 int AppTerminate();
 
 // Moves window events into the polled state. Flip, WaitTimer, WaitKey and
-// every query above call it; games never need to.
+// every query above call it; games never need to. The window's events are
+// fetched at most once per millisecond; a call within it sees what the last
+// fetch brought (and every injected test event at once).
 void PollSystem();
 
 }  // namespace platform

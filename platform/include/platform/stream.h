@@ -1,6 +1,7 @@
 // Files and streams: little-endian integers, 8-bit text, directories.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -37,6 +38,9 @@ StreamRef WriteFile(const String& path);
 // CloseFile flushes that to disk and renames it over the path. When a write, the flush or the rename
 // fails, or the stream is dropped unclosed, the old file stays as it was and the stream's `failed` is set.
 // Null when the path is a directory or no temporary file can be made beside it.
+// The temporary file of "dir/name" is "dir/.name.replacing-XXXXXX" (XXXXXX six ASCII letters and digits),
+// locked with flock for as long as its writer has it. A writer that dies leaves it behind; the next good
+// replace of the same path removes every unlocked regular file of exactly that form, and nothing else.
 StreamRef ReplaceFile(const String& path);
 // Opens an existing file for reading and writing (not created); found like ReadFile.
 StreamRef OpenFile(const String& path);
@@ -48,8 +52,13 @@ std::int32_t ReadInt(const StreamRef& stream);   // 4 bytes little-endian, signe
 float ReadFloat(const StreamRef& stream);        // 4 bytes little-endian IEEE
 // Exactly n bytes, one character each (fewer at the end).
 String ReadString(const StreamRef& stream, int n);
-// Up to LF, a zero byte or the end; every CR is dropped.
+// Up to LF, a zero byte or the end; every CR is dropped. The stream is left just after the line's end
+// (past the LF or zero byte). At the end already: empty text, and `failed` is set.
 String ReadLine(const StreamRef& stream);
+// ReadLine that keeps at most maxLength characters of the line (dropped CRs do not count) and reads past
+// the rest of a longer one, setting tooLong (cleared otherwise); the stream is left as ReadLine leaves it.
+// What it holds stays bounded by maxLength however long the line is.
+String ReadLine(const StreamRef& stream, std::size_t maxLength, bool& tooLong);
 void WriteByte(const StreamRef& stream, int value);
 void WriteInt(const StreamRef& stream, std::int32_t value);
 // Each character's low 8 bits, no terminator.
