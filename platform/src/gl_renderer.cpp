@@ -1,6 +1,7 @@
 // The real backend: draw calls rendered with OpenGL (fixed function, premultiplied alpha) into the SDL
 // window.
 #include <SDL_opengl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,8 @@ constexpr int kFontColumns = 16;
 constexpr int kWholeFrameSide = 2048;
 constexpr int kPieceSide = 512;
 constexpr size_t kKeptScratchBytes = 4u << 20;
+constexpr int kMappedBlockBytes = 32 << 20;
+constexpr int kKeptHeapBytes = 64 << 20;
 constexpr int kFontRows = 6;
 
 struct Matrix {
@@ -132,6 +135,7 @@ public:
     ~OpenGlBackend() override { Close(); }
 
     bool Open(int width, int height, const String& title, std::string& error) override {
+        KeepFreedHeap();
         if (!window_.Open(width, height, title, error)) return false;
         width_ = width;
         height_ = height;
@@ -384,6 +388,21 @@ public:
     }
 
 private:
+    // A software GL driver allocates its command memory for every frame anew and frees it when the
+    // frame is done. By default the C library hands freed memory at the top of the heap back to the
+    // system, so every frame faults all those pages in again, and on some machines (virtual ones above
+    // all) that costs far more than the drawing: a menu of a hundred buttons took ten times as long.
+    // Freed memory up to kKeptHeapBytes stays with the process; blocks above kMappedBlockBytes (large
+    // pictures) still go straight back to the system when freed.
+    static void KeepFreedHeap() {
+        static const bool done = [] {
+            mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
+            mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
+            return true;
+        }();
+        (void)done;
+    }
+
     // Whether a draw within this box would change no pixel: it lies wholly beyond an
     // edge of the window. Checked before any GL call, so a menu of thousands of
     // buttons or a board far larger than the window costs only what shows. The
