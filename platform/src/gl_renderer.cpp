@@ -41,13 +41,20 @@ int gLiveGeneration = 0;
 int gGenerationCounter = 0;
 
 constexpr int kFontColumns = 16;
+constexpr int kFontRows = 6;
+// The font texture holds one more row of cells, all opaque white: rectangles are drawn from it, so that
+// they and text share one texture and one state and a run of them goes to GL as one batch.
+constexpr int kFontTextureRows = kFontRows + 1;
+// The middle of the white cells, where a rectangle samples.
+constexpr float kWhiteU = 0.5f / kFontColumns;
+constexpr float kWhiteV = (kFontRows + 0.5f) / kFontTextureRows;
+constexpr int kBatchFloats = 8;
 // Frames up to this side are one texture; larger ones are cut into pieces of kPieceSide.
 constexpr int kWholeFrameSide = 2048;
 constexpr int kPieceSide = 512;
 constexpr size_t kKeptScratchBytes = 4u << 20;
 constexpr int kMappedBlockBytes = 32 << 20;
 constexpr int kKeptHeapBytes = 64 << 20;
-constexpr int kFontRows = 6;
 
 struct Matrix {
     // Column-major 4x4 for glLoadMatrixf: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
@@ -169,6 +176,7 @@ public:
 
     void Close() override {
         if (!window_.IsOpen()) return;
+        batch_.clear();
         if (fontTexture_) glDeleteTextures(1, &fontTexture_);
         fontTexture_ = 0;
         gLiveGeneration = 0;
@@ -179,6 +187,7 @@ public:
 
     void Cls(const DrawState& state, int red, int green, int blue) override {
         (void)state;
+        Flush();
         glClearColor(Channel(red), Channel(green), Channel(blue), 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
@@ -186,12 +195,18 @@ public:
     void Present(const DrawState& state, int sync) override {
         (void)state;
         (void)sync;
+        Flush();
         window_.Swap();
     }
 
     void Rect(const DrawState& s, float x, float y, float w, float h) override {
         const Matrix m = Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY);
         if (!MapsFinite(m, 0, 0, w, h) || OutsideWindow(Bounds::Of(m, 0, 0, w, h))) return;
+        if (Batchable(s)) {
+            BatchQuad(s, m.tx, m.ty, m.tx + w, m.ty + h, kWhiteU, kWhiteV, kWhiteU, kWhiteV);
+            return;
+        }
+        Flush();
         Prepare(s, 0, false);
         m.Load();
         glBegin(GL_QUADS);
@@ -203,6 +218,7 @@ public:
     }
 
     void Oval(const DrawState& s, float x, float y, float w, float h) override {
+        Flush();
         const Matrix m = Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY);
         // The ellipse lies within its rectangle.
         if (!MapsFinite(m, 0, 0, w, h) || OutsideWindow(Bounds::Of(m, 0, 0, w, h))) return;
@@ -222,6 +238,7 @@ public:
     }
 
     void Line(const DrawState& s, float x1, float y1, float x2, float y2) override {
+        Flush();
         // Stepped on the CPU so that both end points are plotted and no pixel twice:
         // the GL line rules leave out one end, and which one depends on the direction.
         const Matrix m = Transform(x1 + s.originX, y1 + s.originY, s.rotation, s.scaleX, s.scaleY);
@@ -245,6 +262,7 @@ public:
     }
 
     void Poly(const DrawState& s, const std::vector<float>& xy) override {
+        Flush();
         const Matrix m = Transform(s.originX, s.originY, s.rotation, s.scaleX, s.scaleY);
         if (!Finite(m)) return;
         Bounds points;
@@ -262,6 +280,7 @@ public:
     }
 
     void Image(const DrawState& s, TImage& image, float x, float y, int frame) override {
+        Flush();
         const Matrix m = Transform(x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY);
         const float left = -image.handleX, top = -image.handleY;
         const float right = left + image.width, bottom = top + image.height;
@@ -282,6 +301,7 @@ public:
     }
 
     void Tile(const DrawState& s, TImage& image, float x, float y, int frame) override {
+        Flush();
         const double w = image.width, h = image.height;
         // The grid point at or left of / above the window's corner. fmod is exact, so
         // even a far-off position lands within one cell of the corner.
@@ -343,9 +363,21 @@ public:
             OutsideWindow(Bounds::Of(m, 0, 0, width, kGlyphHeight))) {
             return;
         }
+        const float cellU = 1.0f / kFontColumns, cellV = 1.0f / kFontTextureRows;
+        if (Batchable(s)) {
+            float penX = m.tx;
+            for (char16_t ch : text) {
+                if (!IsDrawableChar(ch)) continue;
+                const int index = ch - kFirstGlyph;
+                const float u = (index % kFontColumns) * cellU, v = (index / kFontColumns) * cellV;
+                BatchQuad(s, penX, m.ty, penX + kGlyphWidth, m.ty + kGlyphHeight, u, v, u + cellU, v + cellV);
+                penX += kGlyphWidth;
+            }
+            return;
+        }
+        Flush();
         Prepare(s, fontTexture_, true, true);
         m.Load();
-        const float cellU = 1.0f / kFontColumns, cellV = 1.0f / kFontRows;
         float penX = 0;
         glBegin(GL_QUADS);
         for (char16_t ch : text) {
@@ -366,6 +398,7 @@ public:
     }
 
     void Grab(const DrawState& s, TImage& image, int x, int y, int frame) override {
+        Flush();
         (void)s;
         // Written into the frame's own pixels where nothing else holds them: a level image many times
         // the window's size is grabbed again and again, and a fresh buffer of that size each time costs
@@ -382,6 +415,7 @@ public:
     }
 
     PixmapRef ReadBackBuffer() override {
+        Flush();
         PixmapRef out = CreatePixmap(width_, height_, false);
         ReadRectInto(*out, 0, 0);
         return out;
@@ -467,11 +501,67 @@ private:
 
     static float Channel(int value) { return static_cast<float>(std::clamp(value, 0, 255)) / 255.0f; }
 
+    // The colour a draw takes in the blend mode in force: weighted by alpha where the blend
+    // functions expect premultiplied colour; alpha plays no part in replacing.
+    static void DrawColour(const DrawState& s, float colour[4]) {
+        const float alpha = Clamp01(s.alpha);
+        const float r = Channel(s.red), g = Channel(s.green), b = Channel(s.blue);
+        const bool weighted = s.blend == kAlphaBlend || s.blend == kLightBlend || s.blend == kShadeBlend;
+        const float k = weighted ? alpha : 1;
+        colour[0] = r * k;
+        colour[1] = g * k;
+        colour[2] = b * k;
+        colour[3] = s.blend == kMaskBlend || weighted ? alpha : 1;
+    }
+
+    // Rectangles and text drawn unturned and unscaled wait in one batch while the blend mode stays: a
+    // menu of a hundred buttons is one GL draw rather than two hundred, and a software driver pays for
+    // each draw. A rectangle samples the font texture's white cells, which gives exactly its colour, and
+    // the glyphs' alpha test drops only fragments of alpha 0, which change no pixel in any blend mode
+    // but solid, where rectangles are opaque. Positions are only shifted, as the matrix would shift them.
+    static bool Batchable(const DrawState& s) { return s.rotation == 0 && s.scaleX == 1 && s.scaleY == 1; }
+
+    void BatchQuad(const DrawState& s, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                   float v1) {
+        if (!batch_.empty() && batchBlend_ != s.blend) Flush();
+        batchBlend_ = s.blend;
+        float colour[4];
+        DrawColour(s, colour);
+        const float corners[4][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
+        for (const auto& c : corners) {
+            batch_.insert(batch_.end(), c, c + 4);
+            batch_.insert(batch_.end(), colour, colour + 4);
+        }
+    }
+
+    // Draws what waits in the batch. Every other draw, clear, read-back and present calls it first,
+    // so everything reaches the screen in the order it was drawn.
+    void Flush() {
+        if (batch_.empty()) return;
+        DrawState s;
+        s.blend = batchBlend_;
+        Prepare(s, fontTexture_, true, true);
+        Matrix().Load();
+        constexpr GLsizei kStride = kBatchFloats * sizeof(float);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_FLOAT, kStride, batch_.data());
+        glTexCoordPointer(2, GL_FLOAT, kStride, batch_.data() + 2);
+        glColorPointer(4, GL_FLOAT, kStride, batch_.data() + 4);
+        glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(batch_.size() / kBatchFloats));
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        batch_.clear();
+    }
+
     // Sets every piece of GL state a draw call depends on, from the drawing state.
     // glyphs: only the glyph's own pixels are drawn, whatever the mode (no cell background in solid mode).
     void Prepare(const DrawState& s, GLuint texture, bool textured, bool glyphs = false) {
-        const float alpha = Clamp01(s.alpha);
-        const float r = Channel(s.red), g = Channel(s.green), b = Channel(s.blue);
+        float colour[4];
+        DrawColour(s, colour);
+        glColor4fv(colour);
         if (textured) {
             glEnable(GL_TEXTURE_2D);
             if (texture) glBindTexture(GL_TEXTURE_2D, texture);
@@ -485,7 +575,6 @@ private:
                 glDisable(GL_BLEND);
                 glEnable(GL_ALPHA_TEST);
                 glAlphaFunc(GL_GEQUAL, 0.5f);
-                glColor4f(r, g, b, alpha);
                 break;
             case kAlphaBlend:
             case kLightBlend:
@@ -497,15 +586,12 @@ private:
                 glEnable(GL_BLEND);
                 glDisable(GL_ALPHA_TEST);
                 glBlendFunc(sourceFactor, destFactor);
-                glColor4f(r * alpha, g * alpha, b * alpha, alpha);
                 break;
             }
             case kSolidBlend:
             default:
-                // Alpha plays no part in replacing.
                 glDisable(GL_BLEND);
                 glDisable(GL_ALPHA_TEST);
-                glColor4f(r, g, b, 1);
                 break;
         }
         if (glyphs && s.blend != kMaskBlend) {
@@ -614,8 +700,10 @@ private:
     }
 
     void CreateFontTexture() {
-        const int texWidth = kFontColumns * kGlyphWidth, texHeight = kFontRows * kGlyphHeight;
+        const int texWidth = kFontColumns * kGlyphWidth, texHeight = kFontTextureRows * kGlyphHeight;
         std::vector<std::uint8_t> pixels(static_cast<size_t>(texWidth) * texHeight * 4, 0);
+        std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(texWidth) * kFontRows * kGlyphHeight * 4,
+                  pixels.end(), std::uint8_t{255});
         for (int code = kFirstGlyph; code <= kLastGlyph; ++code) {
             const std::uint8_t* rows = GlyphRows(code);
             const int index = code - kFirstGlyph;
@@ -683,6 +771,8 @@ private:
     GLuint fontTexture_ = 0;
     int maxTextureSize_ = 64;
     std::vector<std::uint8_t> scratch_;  // one piece's premultiplied pixels on their way to GL
+    std::vector<float> batch_;           // x, y, u, v, r, g, b, a of every vertex waiting to be drawn
+    int batchBlend_ = kSolidBlend;
 };
 
 }  // namespace

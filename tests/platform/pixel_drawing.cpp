@@ -1180,6 +1180,65 @@ TEST_F(Pixels, GrabsRefillTheFramesOwnPixelsUnlessSomethingElseHoldsThem) {
     EXPECT_EQ(At(139, 129), (Rgb{10, 10, 200}));
 }
 
+TEST_F(Pixels, BatchedRectsAndTextDrawWhatSingleDrawsDraw) {
+    // Unturned rectangles and text wait in a batch; a turn by 360 degrees is the same matrix but drawn
+    // one call at a time. The two screens must agree pixel for pixel, in every blend mode, with the
+    // drawing order kept across images, blend changes and overlaps.
+    ImageRef image = LoadImage(MakePixmap(12, 12, true,
+                                          [](int x, int y) {
+                                              return std::array<int, 4>{200, x * 20, y * 20, 128 + x * 10};
+                                          }),
+                               0);
+    const auto scene = [&image](float rotation) {
+        SetClsColor(30, 60, 90);
+        Cls();
+        SetRotation(rotation);
+        SetOrigin(3, 2);
+        int y = 4;
+        for (int blend : {kSolidBlend, kMaskBlend, kAlphaBlend, kLightBlend, kShadeBlend}) {
+            SetBlend(blend);
+            for (float alpha : {1.0f, 0.6f, 0.3f, 0.0f}) {
+                SetAlpha(alpha);
+                SetColor(250, 120, 40);
+                DrawRect(4, static_cast<float>(y), 90, 10);
+                SetColor(20, 220, 120);
+                DrawText(u"Batch 1x", 10, static_cast<float>(y - 3));
+                SetColor(90, 90, 255);
+                DrawRect(60, static_cast<float>(y + 4), 50, 6);
+                y += 11;
+            }
+            if (blend != kAlphaBlend) continue;  // other modes follow each other in one batch
+            SetRotation(0);
+            SetAlpha(1);
+            SetColor(255, 255, 255);
+            DrawImage(image, 100, static_cast<float>(y - 30));
+            SetRotation(rotation);
+        }
+        SetBlend(kAlphaBlend);
+        SetColor(255, 255, 0);
+        DrawText(u"over the image", 96, 20);
+        SetRotation(0);
+        SetOrigin(0, 0);
+        SetAlpha(1);
+        SetBlend(kSolidBlend);
+        SetClsColor(0, 0, 0);
+    };
+    scene(0);
+    Grab();
+    const PixmapRef batched = screen_;
+    scene(360);
+    Grab();
+    int differ = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            differ += std::memcmp(batched->At(x, y), screen_->At(x, y), 3) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    // The scene is not trivially empty.
+    EXPECT_GT(CountLit(0, 0, kWidth, kHeight), 1000);
+}
+
 TEST_F(Pixels, SceneForTheEye) {
     ImageRef tile = LoadImage(MakePixmap(16, 16, false,
                                          [](int x, int y) {
