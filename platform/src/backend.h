@@ -23,8 +23,9 @@ public:
     // Opens the window; false, with what went wrong in `error` (one line), when it cannot be opened.
     virtual bool Open(int width, int height, const String& title, std::string& error) = 0;
     virtual void Close() = 0;
-    // Moves pending window events into the input queue.
-    virtual void PumpEvents() = 0;
+    // Moves pending window events into the input queue; the real window may skip a pump that follows
+    // the last one closely, unless forced.
+    virtual void PumpEvents(bool force) = 0;
 
     virtual void Cls(const DrawState& state, int red, int green, int blue) = 0;
     // Shows the back buffer (never waits for vertical sync); sync as passed to Flip.

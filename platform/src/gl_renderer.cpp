@@ -183,7 +183,7 @@ public:
         window_.Close();
     }
 
-    void PumpEvents() override { window_.PumpEvents(); }
+    void PumpEvents(bool force) override { window_.PumpEvents(force); }
 
     void Cls(const DrawState& state, int red, int green, int blue) override {
         (void)state;

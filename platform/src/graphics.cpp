@@ -253,9 +253,9 @@ PixmapRef GrabBackBuffer() {
 
 namespace detail {
 
-void PumpWindowEvents() {
+void PumpWindowEvents(bool force) {
     GraphicsContext& c = Ctx();
-    if (c.windowOpen && c.backend) c.backend->PumpEvents();
+    if (c.windowOpen && c.backend) c.backend->PumpEvents(force);
 }
 
 void RecordCall(testing::DrawCall call) { Ctx().log.push_back(std::move(call)); }

@@ -19,7 +19,7 @@ public:
         return true;
     }
     void Close() override {}
-    void PumpEvents() override {}
+    void PumpEvents(bool) override {}
 
     void Cls(const DrawState& s, int red, int green, int blue) override {
         Record(CallKind::Cls, s,

@@ -104,8 +104,11 @@ void ResetInputState() {
 
 }  // namespace detail
 
-void PollSystem() {
-    detail::PumpWindowEvents();
+namespace {
+
+// force: read the window's events also within the pump interval.
+void Poll(bool force) {
+    detail::PumpWindowEvents(force);
     // Every query polls, so one that finds nothing queued must cost next to nothing: the events are
     // taken over into a buffer that keeps its memory, and an empty queue allocates nothing.
     static std::vector<detail::InputEvent> pending;
@@ -118,6 +121,10 @@ void PollSystem() {
     for (const auto& event : pending) Apply(event);
     pending.clear();
 }
+
+}  // namespace
+
+void PollSystem() { Poll(false); }
 
 int KeyHit(int key) {
     PollSystem();
@@ -139,8 +146,9 @@ int GetChar() {
 }
 
 void FlushKeys() {
-    // Poll first: presses still on their way in are pending presses too.
-    PollSystem();
+    // Poll first, and past the pump interval: presses that have come in are pending presses too, also
+    // one that arrived just after a query of this millisecond.
+    Poll(true);
     ClearKeys();
 }
 
@@ -192,7 +200,7 @@ int MouseZSpeed() {
 }
 
 void FlushMouse() {
-    PollSystem();
+    Poll(true);
     // Held buttons stay: the button is still physically down, and forgetting it
     // would make MouseDown disagree with the hardware until the next press.
     state.mouseHits.fill(0);

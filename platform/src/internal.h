@@ -21,8 +21,9 @@ void QueueEvent(const InputEvent& event);
 // input.cpp: forget everything held or pending (window closed, tests).
 void ResetInputState();
 
-// graphics backends: moves pending window events into the queue (nothing when headless).
-void PumpWindowEvents();
+// graphics backends: moves pending window events into the queue (nothing when headless). force: also
+// within the real window's pump interval, for a flush that must see every event that has come in.
+void PumpWindowEvents(bool force = false);
 
 // timer.cpp: the one clock behind MilliSecs, timers, Delay and Flip pacing.
 std::int64_t NowMs();           // monotonic milliseconds

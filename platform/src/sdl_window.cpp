@@ -300,11 +300,11 @@ void SdlWindow::Swap() {
     if (window_) SDL_GL_SwapWindow(window_);
 }
 
-void SdlWindow::PumpEvents() {
+void SdlWindow::PumpEvents(bool force) {
     if (!window_) return;
     // SDL's pump reads the display connection, which costs far more than handing out the state it left.
     const auto now = std::chrono::steady_clock::now();
-    if (lastPump_ && now - *lastPump_ < kPumpInterval) return;
+    if (!force && lastPump_ && now - *lastPump_ < kPumpInterval) return;
     lastPump_ = now;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

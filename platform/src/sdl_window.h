@@ -27,8 +27,9 @@ public:
     void Swap();
     // Turns every pending SDL event into input events, at most once per millisecond of the real clock:
     // a call within a millisecond of the last pump returns at once, and what has arrived since waits for
-    // the next pump. Each input query polls, and a frame may make thousands of them.
-    void PumpEvents();
+    // the next pump. Each input query polls, and a frame may make thousands of them. A forced pump
+    // always reads.
+    void PumpEvents(bool force = false);
 
 private:
     SDL_Window* window_ = nullptr;

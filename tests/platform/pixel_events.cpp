@@ -264,6 +264,30 @@ TEST_F(WindowEvents, EveryPressCountsOnceHoweverQueriesFallAroundThePumps) {
     EXPECT_EQ(MouseDown(kMouseLeft), 0);
 }
 
+TEST_F(WindowEvents, FlushesDropWhatCameInJustAfterAQueryOfTheSameMillisecond) {
+    // FlushKeys and FlushMouse read the window's events whatever the pump interval, or a press arriving
+    // between a query and a flush in one millisecond would outlive the flush.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::this_thread::sleep_for(kPumpInterval);
+        const Clock::time_point before = Clock::now();
+        KeyHit(kKeyA);  // pumps
+        for (SDL_Event e : {Key(SDL_KEYDOWN, SDLK_a), Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 4)})
+            ASSERT_EQ(SDL_PushEvent(&e), 1);
+        FlushKeys();
+        FlushMouse();
+        if (Clock::now() - before >= kPumpInterval) continue;  // held up: the flushes pumped anyway
+        std::this_thread::sleep_for(kPumpInterval);
+        EXPECT_EQ(KeyHit(kKeyA), 0);
+        EXPECT_EQ(MouseHit(kMouseLeft), 0);
+        EXPECT_EQ(MouseDown(kMouseLeft), 1) << "the button is still held";
+        for (SDL_Event e : {Key(SDL_KEYUP, SDLK_a), Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 3, 4)})
+            Push(e);
+        EXPECT_EQ(MouseDown(kMouseLeft), 0);
+        return;
+    }
+    GTEST_SKIP() << "no try made its flushes within a millisecond";
+}
+
 TEST_F(WindowEvents, AManualClockStandingStillHoldsNoEventBack) {
     platform::testing::UseManualClock(true);
     for (int x : {11, 12, 13}) {
