@@ -519,7 +519,9 @@ private:
     // each draw. A rectangle samples the font texture's white cells, which gives exactly its colour, and
     // the glyphs' alpha test drops only fragments of alpha 0, which change no pixel in any blend mode
     // but solid, where rectangles are opaque. Positions are only shifted, as the matrix would shift them.
-    static bool Batchable(const DrawState& s) { return s.rotation == 0 && s.scaleX == 1 && s.scaleY == 1; }
+    bool Batchable(const DrawState& s) const {
+        return fontTexture_ != 0 && s.rotation == 0 && s.scaleX == 1 && s.scaleY == 1;
+    }
 
     void BatchQuad(const DrawState& s, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                    float v1) {
@@ -670,19 +672,24 @@ private:
     // The frame's pieces, made (not yet uploaded) on first use. A frame up to
     // kWholeFrameSide a side is one texture, so that tiles can repeat it; a larger
     // one is cut into squares of kPieceSide, of which a window shows only a few.
+    // A filtered frame is cut only beyond the driver's limit: smoothing stops at a
+    // piece's edge, so a turned or scaled one would show its cuts.
     FrameTexture* FrameTextureOf(TImage& image, int frame) {
-        if (image.textures.size() < image.pixmaps.size()) image.textures.resize(image.pixmaps.size());
-        auto& slot = image.textures[frame];
-        if (slot && slot->generation == gLiveGeneration) return slot.get();
+        // Checked also for a frame made before: pieces upload later, from the pixmap as it is then.
         const TPixmap& pixmap = *image.pixmaps[frame];
         if (pixmap.width != image.width || pixmap.height != image.height ||
             pixmap.pixels.size() != static_cast<size_t>(pixmap.width) * pixmap.height * 4) {
             return nullptr;
         }
-        const bool whole = pixmap.width <= std::min(kWholeFrameSide, maxTextureSize_) &&
-                           pixmap.height <= std::min(kWholeFrameSide, maxTextureSize_);
-        const int side =
-            whole ? std::max(pixmap.width, pixmap.height) : std::min(kPieceSide, maxTextureSize_);
+        if (image.textures.size() < image.pixmaps.size()) image.textures.resize(image.pixmaps.size());
+        auto& slot = image.textures[frame];
+        if (slot && slot->generation == gLiveGeneration) return slot.get();
+        const bool filtered = (image.flags & kFilteredImage) != 0;
+        const int wholeLimit = filtered ? maxTextureSize_ : std::min(kWholeFrameSide, maxTextureSize_);
+        const bool whole = pixmap.width <= wholeLimit && pixmap.height <= wholeLimit;
+        const int side = whole      ? std::max(pixmap.width, pixmap.height)
+                         : filtered ? maxTextureSize_
+                                    : std::min(kPieceSide, maxTextureSize_);
         auto texture = std::make_shared<FrameTexture>();
         texture->generation = gLiveGeneration;
         for (int y = 0; y < pixmap.height; y += side) {

@@ -1139,6 +1139,29 @@ TEST_F(Pixels, FramesLargerThanTheWindowDrawExactlyAcrossTheirPiecesAndUploadOnl
     EXPECT_LE(uploadedBefore, 12);
 }
 
+TEST_F(Pixels, FilteredFramesWiderThanAPieceSmoothAcrossWhereAPieceWouldEnd) {
+    // Black up to column 512, white from there: scaled up, a smoothed frame shows greys at the step; a
+    // frame cut at 512 into textures that each clamp at their edge would show a hard step there.
+    ImageRef image = LoadImage(MakePixmap(2100, 8, true,
+                                          [](int x, int) {
+                                              const int v = x < 512 ? 0 : 255;
+                                              return std::array<int, 4>{v, v, v, 255};
+                                          }),
+                               kFilteredImage);
+    SetScale(2, 2);
+    DrawImage(image, -900, 20);  // texel 512 lands at x 124
+    SetScale(1, 1);
+    Grab();
+    int greys = 0;
+    for (int x = 116; x < 132; ++x) {
+        const int v = At(x, 28).r;
+        greys += v > 0 && v < 255 ? 1 : 0;
+    }
+    EXPECT_GT(greys, 0);
+    EXPECT_EQ(At(110, 28), (Rgb{0, 0, 0}));
+    EXPECT_EQ(At(140, 28), (Rgb{255, 255, 255}));
+}
+
 TEST_F(Pixels, GrabsRefillTheFramesOwnPixelsUnlessSomethingElseHoldsThem) {
     ImageRef image = CreateImage(40, 30, 1, kDynamicImage);
     SetColor(200, 10, 10);

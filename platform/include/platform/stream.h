@@ -41,6 +41,8 @@ StreamRef WriteFile(const String& path);
 // The temporary file of "dir/name" is "dir/.name.replacing-XXXXXX" (XXXXXX six ASCII letters and digits),
 // locked with flock for as long as its writer has it. A writer that dies leaves it behind; the next good
 // replace of the same path removes every unlocked regular file of exactly that form, and nothing else.
+// That name is 18 bytes longer than the target's, so a target name of more than 237 bytes (the system's
+// limit less 18) gets none, and the stream is null.
 StreamRef ReplaceFile(const String& path);
 // Opens an existing file for reading and writing (not created); found like ReadFile.
 StreamRef OpenFile(const String& path);
