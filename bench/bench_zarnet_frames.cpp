@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "boarddraw.h"
+#include "gamemain.h"
 #include "groupmenu.h"
 #include "level.h"
 #include "levelsequence.h"
@@ -57,10 +58,7 @@ struct GameWindow {
         pt::UseManualClock(true);
         pt::ResetInput();
         ResetProgramState();
-        FrameTimer = CreateTimer(40);
-        AppTitle(u"Zarnet");
-        Graphics(640, 480, 0, 60, 0);
-        SetBlend(kAlphaBlend);
+        OpenGameWindow();
     }
     ~GameWindow() {
         EndGraphics();

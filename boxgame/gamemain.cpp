@@ -12,11 +12,16 @@ using namespace platform;
 
 namespace zarnet {
 
-void RunGame() {
+void OpenGameWindow() {
     FrameTimer = CreateTimer(40);
+    // Set before the window opens, which takes its caption from it.
     AppTitle(u"Zarnet");
     Graphics(640, 480, 0, 60, 0);
     SetBlend(kAlphaBlend);
+}
+
+void RunGame() {
+    OpenGameWindow();
     if (FileType(u"blacklist.txt") == 1) ReadBlacklist();
     GroupMenu();
     if (!Blacklist.empty()) WriteBlacklist();

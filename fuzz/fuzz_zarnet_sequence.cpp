@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gamemain.h"
 #include "globals.h"
 #include "levelsequence.h"
 #include "platform/graphics.h"
@@ -91,10 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pt::UseManualClock(true);
     pt::ResetInput();
     ResetProgramState();
-    FrameTimer = CreateTimer(40);
-    AppTitle(u"Zarnet");
-    Graphics(640, 480, 0, 60, 0);
-    SetBlend(kAlphaBlend);
+    OpenGameWindow();
     GroupPath = u"g.lev/";
     CurrentLevelFile = u"init.bin";
 

@@ -81,13 +81,6 @@ std::vector<std::uint8_t> LevelBytes(const std::string& successor, const TBoard&
     return bytes;
 }
 
-void OpenGameWindow() {
-    FrameTimer = platform::CreateTimer(40);
-    platform::AppTitle(u"Zarnet");
-    platform::Graphics(640, 480, 0, 60, 0);
-    platform::SetBlend(platform::kAlphaBlend);
-}
-
 void Tap(int key) {
     pt::PressKey(key);
     pt::ReleaseKey(key);

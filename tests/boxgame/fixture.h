@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gamemain.h"
 #include "globals.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -35,8 +36,6 @@ std::vector<std::uint8_t> LevelBytes(const std::string& successor, const TBoard&
                                      int startY, const std::vector<TTeleportRecord>& teleports = {},
                                      int width = -1, int height = -1);
 
-// Opens the headless 640x480 window with the 40 Hz frame timer and alpha blending, as the program does.
-void OpenGameWindow();
 // One press and release of a key: one hit.
 void Tap(int key);
 // The recorded draw calls of one kind, in order.
