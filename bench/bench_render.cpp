@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gradient_picture.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/runtime.h"
@@ -42,19 +43,7 @@ void EndFrame() {
     GrabImage(grab, 0, 0);
 }
 
-ImageRef TileSource(int side) {
-    PixmapRef pixmap = CreatePixmap(side, side, true);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            std::uint8_t* p = pixmap->At(x, y);
-            p[0] = static_cast<std::uint8_t>(40 + x * 3);
-            p[1] = static_cast<std::uint8_t>(60 + y * 3);
-            p[2] = 90;
-            p[3] = 255;
-        }
-    }
-    return LoadImage(pixmap, kMaskedImage);
-}
+ImageRef TileSource(int side) { return LoadImage(bench::GradientPixmap(side), kMaskedImage); }
 
 // A background tiled from a side x side image at a fractional start, as a game's play screen draws it.
 std::function<void()> TileFrame(int side) {

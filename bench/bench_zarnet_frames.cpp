@@ -13,6 +13,7 @@
 
 #include "boarddraw.h"
 #include "gamemain.h"
+#include "gradient_picture.h"
 #include "groupmenu.h"
 #include "level.h"
 #include "levelsequence.h"
@@ -98,19 +99,7 @@ TLevelState LoadRoom(int width, int height) {
 }
 
 // A background picture of the given side whose every pixel is a colour (none black, so none masked).
-ImageRef Background(int side) {
-    PixmapRef pixmap = CreatePixmap(side, side, false);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            std::uint8_t* p = pixmap->At(x, y);
-            p[0] = static_cast<std::uint8_t>(60 + x * 3);
-            p[1] = static_cast<std::uint8_t>(40 + y * 2);
-            p[2] = 90;
-            p[3] = 255;
-        }
-    }
-    return LoadImage(pixmap, kAutoImageFlags);
-}
+ImageRef Background(int side) { return LoadImage(bench::GradientPixmap(side), kAutoImageFlags); }
 
 // The menu with range(0) groups, the pointer resting on the first button.
 void BM_MenuFrame(benchmark::State& state) {
